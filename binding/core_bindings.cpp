@@ -1,0 +1,62 @@
+// Python classes of the core library. Both are registered globally, so every pybind11
+// module of the process that shares these internals (the module `tests` among them)
+// converts Node and Array to and from these classes.
+
+#include <core_shared/array.hpp>
+#include <core_shared/factory.hpp>
+#include <core_shared/node.hpp>
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+namespace py = pybind11;
+
+namespace {
+
+std::string printedForm(const Array& array)
+{
+    if (array.isNone() && !array.pyArray()) {
+        return "None";
+    }
+    if (array.hasString()) {
+        return array.extractString();
+    }
+    return py::str(array.pyArray());
+}
+
+void defineArray(py::module_& module)
+{
+    py::class_<Array>(module, "Array")
+        .def(py::init<>())
+        .def(py::init<const std::string&>(), py::arg("text"))
+        .def(py::init<const py::array&>(), py::arg("array"))
+        .def("pyArray", &Array::pyArray)
+        .def("size", &Array::size)
+        .def("dimensions", &Array::dimensions)
+        .def("shape", &Array::shape)
+        .def("strides", &Array::strides)
+        .def("isNone", &Array::isNone)
+        .def("hasString", &Array::hasString)
+        .def("isScalar", &Array::isScalar)
+        .def("extractString", &Array::extractString)
+        .def("__str__", &printedForm);
+}
+
+void defineNode(py::module_& module)
+{
+    py::class_<Node, std::shared_ptr<Node>>(module, "Node")
+        .def(py::init<const std::string&, const std::string&>(), py::arg("name") = "", py::arg("type") = "DataArray_t")
+        .def("name", &Node::name)
+        .def("type", &Node::type)
+        .def("setName", &Node::setName, py::arg("name"))
+        .def("setType", &Node::setType, py::arg("type"));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(core_bindings, module)
+{
+    ensureFactoryInitialized();
+    defineArray(module);
+    defineNode(module);
+}

@@ -1,0 +1,3 @@
+#include <core_shared/data.hpp>
+
+Data::~Data() = default;

@@ -1,0 +1,4 @@
+#include <core_shared/navigation.hpp>
+#include <core_shared/node.hpp>
+
+Navigation::Navigation(Node& start) : node(start) {}

@@ -1,0 +1,122 @@
+// Development module for the project's own tests: pieces of the module `tests` that no
+// registered test function exposes, each run on a small fixture and reported to Python.
+
+#include "module/carray2d.hpp"
+#include "module/element_types.hpp"
+#include "module/version_check.hpp"
+
+#include <core_shared/array.hpp>
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace {
+
+py::dict layoutOf(const Array& array)
+{
+    py::dict layout;
+    layout["dimensions"] = array.dimensions();
+    layout["size"] = array.size();
+    layout["shape"] = array.shape();
+    layout["strides"] = array.strides();
+    return layout;
+}
+
+// Converts a block of rows x columns elements alternating 0 and 1, then writes 1 into the
+// caller's first element, as a test that lends its memory does.
+template <class T>
+py::dict convertCArray2D(size_t rows, size_t columns, bool copy)
+{
+    // One element more than needed, so that even an empty block has an address to lend.
+    const size_t count = rows * columns;
+    const auto block = std::make_unique<T[]>(count + 1);
+    for (size_t i = 0; i < count; ++i) {
+        block[i] = static_cast<T>(i % 2);
+    }
+    Array array = arrayFromCArray2D<T>(block.get(), rows, columns, copy);
+    block[0] = static_cast<T>(1);
+    py::dict report = layoutOf(array);
+    report["itemsize"] = sizeof(T);
+    report["values"] = array.pyArray().attr("tolist")();
+    report["base_is_none"] = array.pyArray().base().is_none();
+    report["owns_data"] = (array.pyArray().flags() & py::detail::npy_api::NPY_ARRAY_OWNDATA_) != 0;
+    report["writeable"] = array.pyArray().writeable();
+    report["dtype_num"] = array.pyArray().dtype().num();
+    return report;
+}
+
+template <class... T>
+std::map<std::string, std::function<py::dict(size_t, size_t, bool)>> conversionsByTypeName(TypeList<T...>)
+{
+    return {{dataTypeName<T>(), &convertCArray2D<T>}...};
+}
+
+py::dict carray2d(const std::string& typeName, size_t rows, size_t columns, bool copy)
+{
+    static const auto conversions = conversionsByTypeName(AllTypes{});
+    const auto found = conversions.find(typeName);
+    if (found == conversions.end()) {
+        throw py::value_error("no element type named '" + typeName + "'");
+    }
+    return found->second(rows, columns, copy);
+}
+
+// Assigns an Array over `source` to an Array over `target`, then drops the source Array,
+// and reports what the target holds afterwards.
+py::dict assignArray(const py::array& target, const py::array& source)
+{
+    Array assigned(target);
+    {
+        Array from(source);
+        assigned = from;
+    }
+    py::dict report = layoutOf(assigned);
+    report["array"] = assigned.pyArray();
+    return report;
+}
+
+// Assigns an Array to itself and reports its NumPy array's reference count before and after.
+py::tuple assignArrayToItself(const py::array& wrapped)
+{
+    Array array(wrapped);
+    const Array& same = array;
+    const auto before = array.pyArray().ref_count();
+    array = same;
+    const auto after = array.pyArray().ref_count();
+    return py::make_tuple(before, after);
+}
+
+// The reference count of the NumPy array while one Array holds it, and while a handle
+// returned by pyArray() lives as well.
+py::tuple referenceCountsAroundPyArray(const py::array& wrapped)
+{
+    Array array(wrapped);
+    const auto heldByArray = wrapped.ref_count();
+    const py::array handle = array.pyArray();
+    const auto withHandle = wrapped.ref_count();
+    return py::make_tuple(heldByArray, withHandle, handle.is(wrapped));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(suite_probe, module)
+{
+    module.def("interpreter_version_matches",
+               [](const std::string& compiled, const std::string& runtime) {
+                   return interpreterVersionMatches(compiled, runtime.c_str());
+               });
+    module.def("version_mismatch_message", [](const std::string& compiled, const std::string& runtime) {
+        return versionMismatchMessage(compiled, runtime.c_str());
+    });
+    module.def("carray2d", &carray2d, py::arg("type_name"), py::arg("rows"), py::arg("columns"), py::arg("copy"));
+    module.def("assign_array", &assignArray);
+    module.def("assign_array_to_itself", &assignArrayToItself);
+    module.def("reference_counts_around_pyarray", &referenceCountsAroundPyArray);
+}

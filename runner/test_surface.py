@@ -1,0 +1,77 @@
+"""The registered surface of `tests`: names and their order, signatures, docstrings, and the
+binding layer's refusal of calls with the wrong number of arguments."""
+
+import pytest
+
+import registered
+from expected_surface import EXPECTED_SURFACE, FAMILIES
+
+ALL_FUNCTIONS = [
+    pytest.param(submodule_name, name, function, id=f"{submodule_name} {name}")
+    for submodule_name in registered.SUBMODULES
+    for name, function in registered.functions_of(submodule_name)
+]
+
+NODE_TAKING = {"test_binding_setNameAndTypeFromPython", "test_binding_addChildrenFromPython"}
+FILE_FUNCTIONS = {
+    # name: (parameters, result, docstring)
+    "test_write_nodes": ("filename: str = 'test.cgns'", "None", "test write a cgns file"),
+    "test_read": ("tmp_filename: str = 'test_read.cgns'", "core_bindings.Node", "test read a cgns file"),
+}
+CONVERSION_FAMILIES = tuple(
+    f"from_{source}_toArray{dimensions}D_"
+    for dimensions in (1, 2, 3)
+    for source in ("carray", "stdarray", "vector")
+)
+
+
+def expected_signature(submodule_name, name):
+    """(parameters, result, docstring) of a registered function."""
+    if submodule_name == "io":
+        return FILE_FUNCTIONS[name]
+    if submodule_name == "node" and name in NODE_TAKING:
+        return "arg0: core_bindings.Node", "None", None
+    if submodule_name == "array.factory" and name.startswith(CONVERSION_FAMILIES):
+        return "arg0: bool", "None", None
+    return "", "None", None
+
+
+def _is_subsequence(names, expected):
+    remaining = iter(expected)
+    return all(name in remaining for name in names)
+
+
+@pytest.mark.parametrize("submodule_name", registered.SUBMODULES)
+def test_names_come_in_the_order_of_the_registration_tables(submodule_name):
+    names = [name for name, _ in registered.functions_of(submodule_name)]
+    assert len(set(names)) == len(names)
+    assert _is_subsequence(names, EXPECTED_SURFACE[submodule_name])
+
+
+@pytest.mark.parametrize(
+    ("submodule_name", "family"), [pytest.param(s, f, id=f[0].rsplit("_", 1)[0]) for s, f in FAMILIES]
+)
+def test_a_typed_family_is_bound_whole_as_one_run_in_suffix_order(submodule_name, family):
+    names = [name for name, _ in registered.functions_of(submodule_name)]
+    if family[0] not in names:
+        pytest.skip("family not registered")
+    start = names.index(family[0])
+    assert tuple(names[start : start + len(family)]) == family
+
+
+@pytest.mark.parametrize(("submodule_name", "name", "function"), ALL_FUNCTIONS)
+def test_signature_and_docstring(submodule_name, name, function):
+    parameters, result, docstring = expected_signature(submodule_name, name)
+    assert function.__name__ == name
+    assert registered.signature_of(function) == (parameters, result)
+    assert registered.docstring_of(function) == docstring
+
+
+@pytest.mark.parametrize(("submodule_name", "name", "function"), ALL_FUNCTIONS)
+def test_a_call_with_one_argument_too_many_or_too_few_is_refused(submodule_name, name, function):
+    parameters, _, _ = expected_signature(submodule_name, name)
+    with pytest.raises(TypeError, match="incompatible function arguments"):
+        function(True, True) if parameters else function(True)
+    if parameters.startswith("arg0"):
+        with pytest.raises(TypeError, match="incompatible function arguments"):
+            function()
