@@ -86,7 +86,7 @@ decltype(auto) visitElementType(const pybind11::dtype& dtype, Visitor&& visitor)
             break;
         }
     }
-    throw pybind11::type_error("unsupported element type " + std::string(pybind11::str(dtype)));
+    throw pybind11::type_error("unsupported element type " + pybind11::repr(dtype).cast<std::string>());
 }
 
 // The layout of a NumPy array as signed extents and byte strides.
