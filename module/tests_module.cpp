@@ -1,5 +1,6 @@
 // The module body: submodules and their test functions, in the order of binding.
 
+#include "array/learn_pybind11_tests.hpp"
 #include "module/registration.hpp"
 
 #include <core_shared/factory.hpp>
@@ -21,4 +22,6 @@ void defineTestsModule(py::module_& module)
     py::module_ navigation = module.def_submodule("navigation");
 
     py::module_ learn = module.def_submodule("learn_pybind11");
+    learn.def("slicingReferences", &learn_pybind11_tests::slicingReferences);
+    learn.def("pointerAccess", &learn_pybind11_tests::pointerAccess);
 }

@@ -1,0 +1,56 @@
+#include "array/accessor_tests.hpp"
+
+#include "module/element_types.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+const std::vector<size_t> threeByThree{3, 3};
+
+template <class T>
+std::vector<T> oneToNine()
+{
+    std::vector<T> values;
+    for (int value = 1; value <= 9; ++value) {
+        values.push_back(static_cast<T>(value));
+    }
+    return values;
+}
+
+// An Array over a C-ordered copy of the nine values.
+template <class T>
+Array threeByThreeCopyOf(const std::vector<T>& values)
+{
+    return Array(py::array_t<T>(threeByThree, values.data()));
+}
+
+}  // namespace
+
+namespace array_tests {
+
+template <class T>
+void getAccessorOfReadOnlyData()
+{
+    const std::vector<T> source = oneToNine<T>();
+    const Array array = threeByThreeCopyOf(source);
+    const auto accessor = array.getAccessorOfReadOnlyData<T, 2>();
+    requireAccessorAgreesWithFlatIndex(array, accessor, source, threeByThree);
+}
+
+template <class T>
+void getAccessorOfModifiableData()
+{
+    std::vector<T> source = oneToNine<T>();
+    Array array = threeByThreeCopyOf(source);
+    auto accessor = array.getAccessorOfModifiableData<T, 2>();
+    accessor(1, 1) = static_cast<T>(0);
+    // The expectation follows the write: row 1, column 1 is flat element 4 in C order.
+    source[4] = static_cast<T>(0);
+    requireAccessorAgreesWithFlatIndex(array, accessor, source, threeByThree);
+}
+
+INSTANTIATE_TEST_FAMILY(NumericTypes, getAccessorOfReadOnlyData, ())
+INSTANTIATE_TEST_FAMILY(NumericTypes, getAccessorOfModifiableData, ())
+
+}  // namespace array_tests
