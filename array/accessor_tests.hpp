@@ -44,7 +44,8 @@ void requireAccessorAgreesWithFlatIndex(const Array& array, const pybind11::deta
         throw pybind11::value_error("the array has shape " + detail::shapeText(array.shape()) + ", not the "
                                     + detail::shapeText(layoutShape) + " of its values");
     }
-    const std::vector<size_t> accessorShape{static_cast<size_t>(accessor.shape(0)), static_cast<size_t>(accessor.shape(1))};
+    const std::vector<size_t> accessorShape{static_cast<size_t>(accessor.shape(0)),
+                                            static_cast<size_t>(accessor.shape(1))};
     if (accessorShape != layoutShape) {
         throw pybind11::value_error("the accessor has shape " + detail::shapeText(accessorShape) + ", not the "
                                     + detail::shapeText(layoutShape) + " of the array");
@@ -54,8 +55,8 @@ void requireAccessorAgreesWithFlatIndex(const Array& array, const pybind11::deta
             const size_t flat = array.getFlatIndex({i, j});
             if (flat >= expected.size()) {
                 throw pybind11::value_error("flat index " + std::to_string(flat) + " of (" + std::to_string(i) + ","
-                                            + std::to_string(j) + ") lies outside the " + std::to_string(expected.size())
-                                            + " values");
+                                            + std::to_string(j) + ") lies outside the "
+                                            + std::to_string(expected.size()) + " values");
             }
             const T e = expected[flat];
             const T a = accessor(i, j);

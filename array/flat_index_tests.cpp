@@ -35,8 +35,8 @@ void requireFlatIndicesOfOrder(const Array& array, char order)
         const size_t expected = order == 'C' ? probe.inStyleC : probe.inStyleFortran;
         const size_t flatIndex = array.getFlatIndex(probe.index);
         if (flatIndex != expected) {
-            throw py::value_error(std::string("Test failed for order ") + order + ", expected " + std::to_string(expected)
-                                  + "  but got " + std::to_string(flatIndex));
+            throw py::value_error(std::string("Test failed for order ") + order + ", expected "
+                                  + std::to_string(expected) + "  but got " + std::to_string(flatIndex));
         }
     }
 }

@@ -16,7 +16,8 @@ namespace {
 void requireScalar(const Array& array, bool expected)
 {
     if (array.isScalar() != expected) {
-        throw py::value_error(expected ? "should have been detected as scalar" : "should not have been detected as scalar");
+        throw py::value_error(expected ? "should have been detected as scalar"
+                                       : "should not have been detected as scalar");
     }
 }
 

@@ -52,14 +52,18 @@ void defineArrayTests(py::module_& module)
     // printing
 
     // element views, element references, data pointers, accessors, flat indices and text
-    defineTypedTest<AllTypes>(array, "scalarSlicingProducesScalar", TEST_FAMILY(array_tests::scalarSlicingProducesScalar));
-    defineTypedTest<AllTypes>(array, "scalarSlicingDoesNotMakeCopy", TEST_FAMILY(array_tests::scalarSlicingDoesNotMakeCopy));
+    defineTypedTest<AllTypes>(array, "scalarSlicingProducesScalar",
+                              TEST_FAMILY(array_tests::scalarSlicingProducesScalar));
+    defineTypedTest<AllTypes>(array, "scalarSlicingDoesNotMakeCopy",
+                              TEST_FAMILY(array_tests::scalarSlicingDoesNotMakeCopy));
     defineTypedTest<AllTypes>(array, "getItemAtIndex", TEST_FAMILY(array_tests::getItemAtIndex));
     defineTypedTest<AllTypes>(array, "getPointerOfDataSafely", TEST_FAMILY(array_tests::getPointerOfDataSafely));
     defineTypedTest<AllTypes>(array, "getPointerOfModifiableDataFast",
                               TEST_FAMILY(array_tests::getPointerOfModifiableDataFast));
-    defineTypedTest<AllTypes>(array, "getPointerOfReadOnlyDataFast", TEST_FAMILY(array_tests::getPointerOfReadOnlyDataFast));
-    defineTypedTest<NumericTypes>(array, "getAccessorOfReadOnlyData", TEST_FAMILY(array_tests::getAccessorOfReadOnlyData));
+    defineTypedTest<AllTypes>(array, "getPointerOfReadOnlyDataFast",
+                              TEST_FAMILY(array_tests::getPointerOfReadOnlyDataFast));
+    defineTypedTest<NumericTypes>(array, "getAccessorOfReadOnlyData",
+                                  TEST_FAMILY(array_tests::getAccessorOfReadOnlyData));
     defineTypedTest<NumericTypes>(array, "getAccessorOfModifiableData",
                                   TEST_FAMILY(array_tests::getAccessorOfModifiableData));
     array.def("getFlatIndexOfArrayInStyleC", &array_tests::getFlatIndexOfArrayInStyleC);

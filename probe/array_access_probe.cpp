@@ -1,0 +1,57 @@
+#include "probe/array_access_probe.hpp"
+
+#include "array/accessor_tests.hpp"
+#include "array/flat_index_tests.hpp"
+#include "module/element_types.hpp"
+
+#include <core_shared/array.hpp>
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <vector>
+
+namespace py = pybind11;
+
+namespace {
+
+template <class T>
+void checkAccessor(const py::array& wrapped, const py::array& accessed, const py::list& values,
+                   const std::vector<size_t>& layoutShape)
+{
+    const Array array(wrapped);
+    const Array accessedArray(accessed);
+    array_tests::requireAccessorAgreesWithFlatIndex(array, accessedArray.getAccessorOfReadOnlyData<T, 2>(),
+                                                    values.cast<std::vector<T>>(), layoutShape);
+}
+
+// Compares what an accessor over `accessed` reads with `values` at the flat indices of an
+// Array over `wrapped`; both arrays hold the same element type, one of the numeric types.
+template <class... T>
+void checkAccessorOfElementType(TypeList<T...>, const py::array& wrapped, const py::array& accessed,
+                                const py::list& values, const std::vector<size_t>& layoutShape)
+{
+    const bool checked = ((py::array_t<T>::check_(wrapped)
+                           && (checkAccessor<T>(wrapped, accessed, values, layoutShape), true))
+                          || ...);
+    if (!checked) {
+        throw py::type_error("no numeric element type matches " + py::repr(wrapped.dtype()).cast<std::string>());
+    }
+}
+
+}  // namespace
+
+void defineArrayAccessProbes(py::module_& module)
+{
+    module.def(
+        "accessor_agrees_with_flat_index",
+        [](const py::array& wrapped, const py::array& accessed, const py::list& values,
+           const std::vector<size_t>& layoutShape) {
+            checkAccessorOfElementType(NumericTypes{}, wrapped, accessed, values, layoutShape);
+        },
+        py::arg("array"), py::arg("accessed"), py::arg("values"), py::arg("layout_shape"));
+    module.def(
+        "flat_indices_of_order",
+        [](const py::array& wrapped, char order) { array_tests::requireFlatIndicesOfOrder(Array(wrapped), order); },
+        py::arg("array"), py::arg("order"));
+}

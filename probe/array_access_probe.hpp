@@ -1,0 +1,7 @@
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+// The element-by-element checks of the flat-index and accessor tests, run on arrays made
+// in Python.
+void defineArrayAccessProbes(pybind11::module_& module);
