@@ -4,68 +4,73 @@
 
 namespace factory_tests {
 
+namespace {
+
+// Asks `factory` for the shape and order of `expected` and checks what it makes.
+template <class T, class Factory>
+void requireFactoryFills(Factory factory, const FilledArray& expected)
+{
+    const std::vector<size_t> shape(std::begin(expected.shape), std::end(expected.shape));
+    Array array = factory(shape, expected.order);
+    requireFilledArray<T>(array, expected);
+}
+
+template <class T>
+Array fullOfTheFamilysValue(const FilledArray& expected, const std::vector<size_t>& shape, char order)
+{
+    return arrayfactory::full<T>(shape, static_cast<T>(expected.value), order);
+}
+
+}  // namespace
+
 template <class T>
 void zeros_c_order()
 {
-    const std::vector<size_t> shape{3, 2};
-    Array array = arrayfactory::zeros<T>(shape, 'C');
-    requireFilledArray<T>(array, zerosInCOrder);
+    requireFactoryFills<T>(arrayfactory::zeros<T>, zerosInCOrder);
 }
 
 template <class T>
 void zeros_f_order()
 {
-    const std::vector<size_t> shape{3, 2};
-    Array array = arrayfactory::zeros<T>(shape, 'F');
-    requireFilledArray<T>(array, zerosInFOrder);
+    requireFactoryFills<T>(arrayfactory::zeros<T>, zerosInFOrder);
 }
 
 template <class T>
 void ones_c_order()
 {
-    const std::vector<size_t> shape{2, 3};
-    Array array = arrayfactory::ones<T>(shape, 'C');
-    requireFilledArray<T>(array, onesInCOrder);
+    requireFactoryFills<T>(arrayfactory::ones<T>, onesInCOrder);
 }
 
 template <class T>
 void ones_f_order()
 {
-    const std::vector<size_t> shape{2, 3};
-    Array array = arrayfactory::ones<T>(shape, 'F');
-    requireFilledArray<T>(array, onesInFOrder);
+    requireFactoryFills<T>(arrayfactory::ones<T>, onesInFOrder);
 }
 
 template <class T>
 void full_c_order()
 {
-    const std::vector<size_t> shape{2, 2};
-    Array array = arrayfactory::full<T>(shape, static_cast<T>(fullInCOrder.value), 'C');
-    requireFilledArray<T>(array, fullInCOrder);
+    requireFactoryFills<T>([](auto& shape, char order) { return fullOfTheFamilysValue<T>(fullInCOrder, shape, order); },
+                           fullInCOrder);
 }
 
 template <class T>
 void full_f_order()
 {
-    const std::vector<size_t> shape{2, 2};
-    Array array = arrayfactory::full<T>(shape, static_cast<T>(fullInFOrder.value), 'F');
-    requireFilledArray<T>(array, fullInFOrder);
+    requireFactoryFills<T>([](auto& shape, char order) { return fullOfTheFamilysValue<T>(fullInFOrder, shape, order); },
+                           fullInFOrder);
 }
 
 template <class T>
 void empty_c_order()
 {
-    const std::vector<size_t> shape{2, 3};
-    Array array = arrayfactory::empty<T>(shape, 'C');
-    requireFilledArray<T>(array, emptyInCOrder);
+    requireFactoryFills<T>(arrayfactory::empty<T>, emptyInCOrder);
 }
 
 template <class T>
 void empty_f_order()
 {
-    const std::vector<size_t> shape{2, 3};
-    Array array = arrayfactory::empty<T>(shape, 'F');
-    requireFilledArray<T>(array, emptyInFOrder);
+    requireFactoryFills<T>(arrayfactory::empty<T>, emptyInFOrder);
 }
 
 INSTANTIATE_TEST_FAMILY(NumericTypes, zeros_c_order, ())

@@ -12,6 +12,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,23 +38,25 @@ void empty_f_order();
 struct FilledArray {
     // The beginning of every message of the family, such as "zeros C-order".
     const char* family;
+    size_t shape[2];
+    char order;
     size_t count;
     // The two strides, in elements of the array's type.
     size_t strides[2];
     // Followed by the index of the first wrong element; none when the elements are not read.
     const char* wrongElement;
-    // Every element's value, converted to the element type.
+    // Every element's value, converted to the element type; for full, the fill value.
     long value;
 };
 
-constexpr FilledArray zerosInCOrder{"zeros C-order", 6, {2, 1}, "non-zero value found at index ", 0};
-constexpr FilledArray zerosInFOrder{"zeros F-order", 6, {1, 3}, "non-zero value found at index ", 0};
-constexpr FilledArray onesInCOrder{"ones C-order", 6, {3, 1}, "non-one value found at index ", 1};
-constexpr FilledArray onesInFOrder{"ones F-order", 6, {1, 2}, "non-one value found at index ", 1};
-constexpr FilledArray fullInCOrder{"full C-order", 4, {2, 1}, "incorrect value at index ", 42};
-constexpr FilledArray fullInFOrder{"full F-order", 4, {1, 2}, "incorrect value at index ", -1};
-constexpr FilledArray emptyInCOrder{"empty C-order", 6, {3, 1}, nullptr, 0};
-constexpr FilledArray emptyInFOrder{"empty F-order", 6, {1, 2}, nullptr, 0};
+constexpr FilledArray zerosInCOrder{"zeros C-order", {3, 2}, 'C', 6, {2, 1}, "non-zero value found at index ", 0};
+constexpr FilledArray zerosInFOrder{"zeros F-order", {3, 2}, 'F', 6, {1, 3}, "non-zero value found at index ", 0};
+constexpr FilledArray onesInCOrder{"ones C-order", {2, 3}, 'C', 6, {3, 1}, "non-one value found at index ", 1};
+constexpr FilledArray onesInFOrder{"ones F-order", {2, 3}, 'F', 6, {1, 2}, "non-one value found at index ", 1};
+constexpr FilledArray fullInCOrder{"full C-order", {2, 2}, 'C', 4, {2, 1}, "incorrect value at index ", 42};
+constexpr FilledArray fullInFOrder{"full F-order", {2, 2}, 'F', 4, {1, 2}, "incorrect value at index ", -1};
+constexpr FilledArray emptyInCOrder{"empty C-order", {2, 3}, 'C', 6, {3, 1}, nullptr, 0};
+constexpr FilledArray emptyInFOrder{"empty F-order", {2, 3}, 'F', 6, {1, 2}, nullptr, 0};
 
 // Count first, then the elements in storage order, then the first and the second stride.
 // The elements are read as T only when they are of type T, and only strides that the array

@@ -25,6 +25,7 @@ Array arrayFromVector(const std::vector<T>& source, bool copy)
         if (!copy) {
             throw pybind11::attribute_error("Cannot share memory for std::vector<bool>, use int8_t or copy=true.");
         }
+        // Bit by bit into NumPy's bool type, like the nested bool sources.
         pybind11::array_t<bool> copied(static_cast<pybind11::ssize_t>(source.size()));
         std::copy(source.begin(), source.end(), copied.mutable_data());
         return Array(copied);
