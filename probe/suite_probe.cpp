@@ -5,6 +5,7 @@
 #include "module/element_types.hpp"
 #include "module/version_check.hpp"
 #include "probe/array_access_probe.hpp"
+#include "probe/factory_probes.hpp"
 
 #include <core_shared/array.hpp>
 
@@ -121,4 +122,5 @@ PYBIND11_MODULE(suite_probe, module)
     module.def("assign_array_to_itself", &assignArrayToItself);
     module.def("reference_counts_around_pyarray", &referenceCountsAroundPyArray);
     defineArrayAccessProbes(module);
+    defineFactoryProbes(module);
 }

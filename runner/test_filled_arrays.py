@@ -1,0 +1,74 @@
+"""The check of the zeros, ones, full and empty tests, run on NumPy arrays: what it accepts,
+and the first fault it reports."""
+
+import numpy as np
+import pytest
+from numpy.lib.stride_tricks import as_strided
+
+import suite_probe
+
+F32 = np.float32
+
+
+def _with_elements(array, positions, value):
+    """`array` with `value` at the given storage positions."""
+    array.ravel(order="K")[list(positions)] = value  # a view of a contiguous array
+    return array
+
+
+PASSING = [
+    ("zeros_c_order", "float", np.zeros((3, 2), F32)),
+    ("zeros_f_order", "uint16", np.zeros((3, 2), np.uint16, order="F")),
+    ("zeros_c_order", "float", np.full((3, 2), 1e-7, F32)),
+    ("zeros_c_order", "float", np.full((3, 2), -0.0, F32)),
+    ("ones_c_order", "float", np.full((2, 3), 1 - 2**-24, F32)),
+    ("ones_f_order", "double", np.full((2, 3), 1 - 2**-53, order="F")),
+    ("full_f_order", "float", np.full((2, 2), -1 + 2**-24, F32, order="F")),
+    ("full_f_order", "uint64", np.full((2, 2), 2**64 - 1, np.uint64, order="F")),
+    ("full_f_order", "int8", np.full((2, 2), -1, np.int8, order="F")),
+    # The elements of an empty array are never read.
+    ("empty_c_order", "double", np.full((2, 3), np.nan)),
+    ("empty_f_order", "int32", np.empty((2, 3), np.int32, order="F")),
+]
+
+
+@pytest.mark.parametrize(("family", "type_name", "array"), PASSING, ids=[f"{f} {t} {i}" for i, (f, t, _) in enumerate(PASSING)])
+def test_a_filled_array_of_the_expected_count_values_and_strides_passes(family, type_name, array):
+    suite_probe.filled_array_check(family, type_name, array)
+
+
+FAILING = [
+    ("zeros_c_order", "float", np.zeros(5, F32), "zeros C-order: wrong size"),
+    ("empty_f_order", "int16", np.empty((4,), np.int16), "empty F-order: wrong size"),
+    ("zeros_c_order", "float", np.full((3, 2), 2e-7, F32), "zeros C-order: non-zero value found at index 0"),
+    ("ones_c_order", "float", np.full((2, 3), 1 + 2**-23, F32), "ones C-order: non-one value found at index 0"),
+    ("ones_f_order", "double", np.full((2, 3), 1 + 2**-52, order="F"), "ones F-order: non-one value found at index 0"),
+    ("full_c_order", "float", np.full((2, 2), 42 + 2**-18, F32), "full C-order: incorrect value at index 0"),
+    ("full_f_order", "float", np.full((2, 2), -1 - 2**-23, F32, order="F"), "full F-order: incorrect value at index 0"),
+    ("full_f_order", "uint8", _with_elements(np.full((2, 2), 255, np.uint8, order="F"), [0], 0), "full F-order: incorrect value at index 0"),
+    ("zeros_c_order", "double", _with_elements(np.zeros((3, 2)), [5], np.nan), "zeros C-order: non-zero value found at index 5"),
+    # The lowest storage position is reported, counted in the array's own memory order.
+    ("zeros_c_order", "int16", _with_elements(np.zeros((3, 2), np.int16), [4, 2], 1), "zeros C-order: non-zero value found at index 2"),
+    ("zeros_c_order", "int32", _with_elements(np.zeros((3, 2), np.int32), [2], 1), "zeros C-order: non-zero value found at index 2"),
+    ("zeros_f_order", "int32", _with_elements(np.zeros((3, 2), np.int32, order="F"), [1], 1), "zeros F-order: non-zero value found at index 1"),
+    ("zeros_c_order", "float", np.zeros((3, 2), F32, order="F"), "zeros C-order: incorrect strides"),
+    ("empty_f_order", "double", np.empty((2, 3)), "empty F-order: incorrect strides"),
+    ("ones_c_order", "int32", as_strided(np.ones(12, np.int32), (2, 3), (12, 8)), "ones C-order: incorrect strides"),
+    # Strides counted in elements instead of bytes.
+    ("ones_c_order", "int64", as_strided(np.ones(6, np.int64), (2, 3), (3, 1)), "ones C-order: incorrect strides"),
+    # Elements of another type are not read as the requested one, even when their bytes would match.
+    ("zeros_c_order", "float", np.zeros((3, 2)), "zeros C-order: elements are not of type float"),
+    ("full_f_order", "uint8", np.full((2, 2), -1, np.int8, order="F"), "full F-order: elements are not of type uint8"),
+    # A strided one-dimensional view whose only stride is the expected first one.
+    ("zeros_c_order", "float", np.zeros(12, F32)[::2], "zeros C-order: incorrect strides"),
+    ("empty_c_order", "uint8", np.empty(18, np.uint8)[::3], "empty C-order: incorrect strides"),
+]
+
+
+@pytest.mark.parametrize(
+    ("family", "type_name", "array", "message"), FAILING, ids=[f"{f} {t} {m}" for f, t, _, m in FAILING]
+)
+def test_the_first_fault_decides_the_message(family, type_name, array, message):
+    with pytest.raises(ValueError) as raised:
+        suite_probe.filled_array_check(family, type_name, array)
+    assert str(raised.value) == message
