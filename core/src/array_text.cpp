@@ -57,7 +57,12 @@ std::string Array::extractString() const
     const auto* element = static_cast<const char*>(numpyArray.data());
     const auto itemsize = static_cast<size_t>(dtype.itemsize());
     if (dtype.kind() == 'S') {
-        return std::string(element, strnlen(element, itemsize));
+        // NumPy pads byte text with NULs at the end; NULs inside belong to the text.
+        size_t length = itemsize;
+        while (length > 0 && element[length - 1] == '\0') {
+            --length;
+        }
+        return std::string(element, length);
     }
     if (!core_detail::isNativeByteOrder(dtype)) {
         throw pybind11::type_error("extractString: Unicode text in foreign byte order");
