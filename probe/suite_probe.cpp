@@ -4,6 +4,7 @@
 #include "module/carray2d.hpp"
 #include "module/element_types.hpp"
 #include "module/version_check.hpp"
+#include "probe/array_probes.hpp"
 
 #include <core_shared/array.hpp>
 
@@ -119,4 +120,5 @@ PYBIND11_MODULE(suite_probe, module)
     module.def("assign_array", &assignArray);
     module.def("assign_array_to_itself", &assignArrayToItself);
     module.def("reference_counts_around_pyarray", &referenceCountsAroundPyArray);
+    defineArrayProbes(module);
 }
