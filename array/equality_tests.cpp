@@ -18,7 +18,7 @@ const char* const greekText = "\xCF\x81\xCF\x89";
 
 // Every comparison asks both operators before it looks at either answer, so that each is
 // checked against the other as well as against the expectation; `==` is reported first.
-void expectAnswers(bool equal, bool different, bool expectedEqual, const char* wrongEqual, const char* wrongDifferent)
+void judgeAnswers(bool equal, bool different, bool expectedEqual, const char* wrongEqual, const char* wrongDifferent)
 {
     if (equal != expectedEqual) {
         throw pybind11::value_error(wrongEqual);
@@ -28,53 +28,58 @@ void expectAnswers(bool equal, bool different, bool expectedEqual, const char* w
     }
 }
 
+// `value` is another array or a scalar.
+template <class Value>
+void expectAnswers(const Array& array, const Value& value, bool expectedEqual, const char* wrongEqual,
+                   const char* wrongDifferent)
+{
+    const bool equal = array == value;
+    const bool different = array != value;
+    judgeAnswers(equal, different, expectedEqual, wrongEqual, wrongDifferent);
+}
+
 void expectEqualArrays(const Array& a, const Array& b)
 {
-    const bool equal = a == b;
-    const bool different = a != b;
-    expectAnswers(equal, different, true, "expected equal arrays: failed operator==",
-                  "expected equal arrays: failed operator!=");
+    expectAnswers(a, b, true, "expected equal arrays: failed operator==", "expected equal arrays: failed operator!=");
 }
 
 void expectDifferentArrays(const Array& a, const Array& b)
 {
-    const bool equal = a == b;
-    const bool different = a != b;
-    expectAnswers(equal, different, false, "expected different arrays: failed operator==",
+    expectAnswers(a, b, false, "expected different arrays: failed operator==",
                   "expected different arrays: failed operator!=");
 }
 
 template <class T>
 void expectArrayEqualToScalar(const Array& array, const T& scalar)
 {
-    const bool equal = array == scalar;
-    const bool different = array != scalar;
-    expectAnswers(equal, different, true, "expected array equal to scalar: failed operator==",
+    expectAnswers(array, scalar, true, "expected array equal to scalar: failed operator==",
                   "expected array equal to scalar: failed operator!=");
 }
 
 template <class T>
 void expectArrayDifferentToScalar(const Array& array, const T& scalar)
 {
-    const bool equal = array == scalar;
-    const bool different = array != scalar;
-    expectAnswers(equal, different, false, "expected array different to scalar: failed operator==",
+    expectAnswers(array, scalar, false, "expected array different to scalar: failed operator==",
                   "expected array different to scalar: failed operator!=");
 }
 
 // Each operator gets a text of its own.
-void expectEqualToString(const Array& array, const char* text)
+void expectTextAnswers(const Array& array, const char* text, bool expectedEqual, const char* wrongEqual,
+                       const char* wrongDifferent)
 {
     const bool equal = array == std::string(text);
     const bool different = array != std::string(text);
-    expectAnswers(equal, different, true, "expected equal to string", "expected not different to string");
+    judgeAnswers(equal, different, expectedEqual, wrongEqual, wrongDifferent);
+}
+
+void expectEqualToString(const Array& array, const char* text)
+{
+    expectTextAnswers(array, text, true, "expected equal to string", "expected not different to string");
 }
 
 void expectDifferentToString(const Array& array, const char* text)
 {
-    const bool equal = array == std::string(text);
-    const bool different = array != std::string(text);
-    expectAnswers(equal, different, false, "expected not equal to string", "expected different to string");
+    expectTextAnswers(array, text, false, "expected not equal to string", "expected different to string");
 }
 
 }  // namespace
