@@ -13,15 +13,14 @@ namespace py = pybind11;
 
 namespace {
 
+// The library's own printed form, as one line without its line feed.
 std::string printedForm(const Array& array)
 {
-    if (array.isNone() && !array.pyArray()) {
-        return "None";
+    std::string form = array.getPrintString();
+    if (!form.empty() && form.back() == '\n') {
+        form.pop_back();
     }
-    if (array.hasString()) {
-        return array.extractString();
-    }
-    return py::str(array.pyArray());
+    return form;
 }
 
 void defineArray(py::module_& module)
@@ -39,6 +38,7 @@ void defineArray(py::module_& module)
         .def("hasString", &Array::hasString)
         .def("isScalar", &Array::isScalar)
         .def("extractString", &Array::extractString)
+        .def("getPrintString", &Array::getPrintString, py::arg("maxLength") = 80)
         .def("__str__", &printedForm);
 }
 

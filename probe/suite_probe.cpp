@@ -5,6 +5,7 @@
 #include "module/element_types.hpp"
 #include "module/version_check.hpp"
 #include "probe/array_access_probe.hpp"
+#include "probe/array_probes.hpp"
 #include "probe/factory_probes.hpp"
 
 #include <core_shared/array.hpp>
@@ -123,4 +124,5 @@ PYBIND11_MODULE(suite_probe, module)
     module.def("reference_counts_around_pyarray", &referenceCountsAroundPyArray);
     defineArrayAccessProbes(module);
     defineFactoryProbes(module);
+    defineArrayProbes(module);
 }

@@ -113,7 +113,9 @@ public:
     template <class T>
     Array& operator/=(const T& value);
 
-    // The printed form, shortened to `maxLength` characters when it is longer.
+    // "None", the text of a text array, or the elements in row-major order as "[ 1 2 3 ]" and
+    // a line feed, cut around "..." to `maxLength` characters when longer. print writes it
+    // to std::cout.
     std::string getPrintString(const size_t& maxLength = 80) const;
     void print(const size_t& maxLength = 80) const;
 
