@@ -113,6 +113,26 @@ def test_in_place_arithmetic_with_a_scalar(values, operation, type_name, scalar,
     assert array.tolist() == expected
 
 
+@pytest.mark.parametrize(
+    ("value", "operation", "type_name", "scalar"),
+    [
+        (np.iinfo(np.int32).max, "+", "int32", 1),
+        (np.iinfo(np.int64).min, "-", "int64", 1),
+        (65535, "*", "uint16", 65535),
+        (0, "-", "uint8", 1),
+    ],
+)
+def test_integers_wrap_around_on_overflow_as_numpy_does(value, operation, type_name, scalar):
+    dtype = NUMPY_TYPES[type_name]
+    array = np.array([value], dtype=dtype)
+    suite_probe.in_place_with_scalar(array, operation, type_name, scalar)
+    with np.errstate(over="ignore"):
+        expected = {"+": np.add, "-": np.subtract, "*": np.multiply}[operation](
+            np.array([value], dtype=dtype), dtype(scalar)
+        )
+    assert array.tolist() == expected.tolist()
+
+
 def test_in_place_arithmetic_changes_the_elements_of_a_view_only():
     whole = np.ones((3, 3), dtype=np.int32)
     suite_probe.in_place_with_scalar(whole[::2, ::2], "*", "int32", 5)

@@ -14,16 +14,29 @@ namespace {
 
 enum class Operation { add, subtract, multiply, divide };
 
+// Integers wrap around on overflow, as NumPy's do; computing in an unsigned type of at least
+// int's width keeps that defined (short * short would otherwise overflow int).
+template <class T, class Combine>
+T wrapping(T left, T right, Combine combine)
+{
+    if constexpr (std::is_integral_v<T>) {
+        using Unsigned = std::common_type_t<std::make_unsigned_t<T>, unsigned int>;
+        return static_cast<T>(combine(static_cast<Unsigned>(left), static_cast<Unsigned>(right)));
+    } else {
+        return static_cast<T>(combine(left, right));
+    }
+}
+
 template <class T>
 T combined(T left, T right, Operation operation)
 {
     switch (operation) {
     case Operation::add:
-        return static_cast<T>(left + right);
+        return wrapping(left, right, [](auto a, auto b) { return a + b; });
     case Operation::subtract:
-        return static_cast<T>(left - right);
+        return wrapping(left, right, [](auto a, auto b) { return a - b; });
     case Operation::multiply:
-        return static_cast<T>(left * right);
+        return wrapping(left, right, [](auto a, auto b) { return a * b; });
     case Operation::divide:
         break;
     }
