@@ -89,8 +89,12 @@ class CgnsFile {
 public:
     CgnsFile(const std::string& filename, int mode) : filename(filename), writing(mode == CGIO_MODE_WRITE)
     {
+        // The system has let the file be opened already: what fails now is HDF5's part.
         if (cgio_open_file(filename.c_str(), mode, CGIO_FILE_HDF5, &number) != CGIO_ERR_NONE) {
-            failWithCgioMessage("cannot open " + quoted(filename) + (writing ? " for writing" : " for reading"));
+            if (writing) {
+                failWithCgioMessage("cannot write " + quoted(filename));
+            }
+            throw std::runtime_error("cannot read " + quoted(filename) + ": not a readable HDF5 file (" + cgioMessage() + ")");
         }
     }
     CgnsFile(const CgnsFile&) = delete;
@@ -180,6 +184,10 @@ public:
     {
         PlannedNode planned{childPath(parentPath, node.name()), node.name(), node.type(), {}, {}};
         checkLength(planned.path, "name", planned.name, CGIO_MAX_NAME_LENGTH);
+        // CGNS would store the name without them.
+        if (!planned.name.empty() && (planned.name.front() == ' ' || planned.name.back() == ' ')) {
+            refuse(planned.path, "its name begins or ends with a blank, which CGNS drops");
+        }
         checkLength(planned.path, "type", planned.label, CGIO_MAX_LABEL_LENGTH);
         if (!node.noData()) {
             const auto* array = dynamic_cast<const Array*>(&node.data());
@@ -204,7 +212,7 @@ private:
     {
         if (text.size() > limit) {
             refuse(path, "its " + what + " " + quoted(text) + " has " + std::to_string(text.size())
-                             + " characters, CGNS allows at most " + std::to_string(limit));
+                             + " bytes, CGNS allows at most " + std::to_string(limit));
         }
     }
 
