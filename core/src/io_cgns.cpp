@@ -51,13 +51,18 @@ std::string childPath(const std::string& parentPath, const std::string& name)
     return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
+std::runtime_error cannotOpen(const std::string& filename, const char* purpose, int error)
+{
+    return std::runtime_error("cannot open " + quoted(filename) + " for " + purpose + ": " + std::strerror(error));
+}
+
 // cgio's own messages for files it cannot open are vague ("File already exists" for a
 // directory), so the system is asked first.
 void checkWritable(const std::string& filename)
 {
     const int descriptor = ::open(filename.c_str(), O_WRONLY | O_CREAT, 0666);
     if (descriptor < 0) {
-        throw std::runtime_error("cannot open " + quoted(filename) + " for writing: " + std::strerror(errno));
+        throw cannotOpen(filename, "writing", errno);
     }
     ::close(descriptor);
 }
@@ -66,17 +71,16 @@ void checkReadable(const std::string& filename)
 {
     const int descriptor = ::open(filename.c_str(), O_RDONLY);
     if (descriptor < 0) {
-        throw std::runtime_error("cannot open " + quoted(filename) + " for reading: " + std::strerror(errno));
+        throw cannotOpen(filename, "reading", errno);
     }
     struct stat status {};
-    const int statResult = ::fstat(descriptor, &status);
-    const int statError = errno;
+    const int statError = ::fstat(descriptor, &status) == 0 ? 0 : errno;
     ::close(descriptor);
-    if (statResult != 0) {
-        throw std::runtime_error("cannot open " + quoted(filename) + " for reading: " + std::strerror(statError));
+    if (statError != 0) {
+        throw cannotOpen(filename, "reading", statError);
     }
     if (S_ISDIR(status.st_mode)) {
-        throw std::runtime_error("cannot open " + quoted(filename) + " for reading: " + std::strerror(EISDIR));
+        throw cannotOpen(filename, "reading", EISDIR);
     }
     if (status.st_size == 0) {
         throw std::runtime_error("cannot read " + quoted(filename) + ": the file is empty");
@@ -92,7 +96,7 @@ public:
         // The system has let the file be opened already: what fails now is HDF5's part.
         if (cgio_open_file(filename.c_str(), mode, CGIO_FILE_HDF5, &number) != CGIO_ERR_NONE) {
             if (writing) {
-                failWithCgioMessage("cannot write " + quoted(filename));
+                failWithCgioMessage(failure());
             }
             throw std::runtime_error("cannot read " + quoted(filename) + ": not a readable HDF5 file (" + cgioMessage() + ")");
         }
@@ -110,7 +114,7 @@ public:
     {
         isOpen = false;
         if (cgio_close_file(number) != CGIO_ERR_NONE) {
-            failWithCgioMessage("cannot " + std::string(writing ? "write " : "close ") + quoted(filename));
+            failWithCgioMessage(failure());
         }
     }
 
@@ -118,10 +122,12 @@ public:
     {
         double id = 0;
         if (cgio_get_root_id(number, &id) != CGIO_ERR_NONE) {
-            failWithCgioMessage("cannot read " + quoted(filename));
+            failWithCgioMessage(failure());
         }
         return id;
     }
+
+    std::string failure() const { return (writing ? "cannot write " : "cannot read ") + quoted(filename); }
 
     const std::string filename;
     const bool writing;
@@ -184,7 +190,7 @@ public:
     {
         PlannedNode planned{childPath(parentPath, node.name()), node.name(), node.type(), {}, {}};
         checkLength(planned.path, "name", planned.name, CGIO_MAX_NAME_LENGTH);
-        // CGNS would store the name without them.
+        // cgio strips such blanks, which would change the name.
         if (!planned.name.empty() && (planned.name.front() == ' ' || planned.name.back() == ' ')) {
             refuse(planned.path, "its name begins or ends with a blank, which CGNS drops");
         }
@@ -302,7 +308,7 @@ void writeLibraryVersion(const CgnsFile& file, double rootId)
     double id = 0;
     if (cgio_new_node(file.number, rootId, libraryVersionName, libraryVersionLabel, "R4", 1, &one, &version, &id)
         != CGIO_ERR_NONE) {
-        failWithCgioMessage("cannot write " + quoted(file.filename));
+        failWithCgioMessage(file.failure());
     }
     opened.ids.push_back(id);
 }
