@@ -1,4 +1,5 @@
 #include "tree/node_detach.hpp"
+#include "tree/nodes_named.hpp"
 
 #include <core_shared/node.hpp>
 
@@ -22,8 +23,7 @@ void test_detach_0()
 
 void test_detach_1()
 {
-    auto a = std::make_shared<Node>("a");
-    auto b = std::make_shared<Node>("b");
+    auto [a, b] = nodesNamed("a", "b");
     b->attachTo(a);
     b->detach();
     if (b->parent().lock()) {

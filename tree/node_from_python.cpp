@@ -1,4 +1,5 @@
 #include "tree/node_from_python.hpp"
+#include "tree/nodes_named.hpp"
 
 #include <core_shared/node.hpp>
 
@@ -12,9 +13,7 @@ void test_binding_setNameAndTypeFromPython(Node& node)
 
 void test_binding_addChildrenFromPython(std::shared_ptr<Node> node)
 {
-    auto b = std::make_shared<Node>("b");
-    auto c = std::make_shared<Node>("c");
-    auto d = std::make_shared<Node>("d");
+    auto [b, c, d] = nodesNamed("b", "c", "d");
     b->attachTo(node);
     c->attachTo(b);
     d->attachTo(node);

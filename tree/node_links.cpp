@@ -1,4 +1,5 @@
 #include "tree/node_links.hpp"
+#include "tree/nodes_named.hpp"
 
 #include <core_shared/node.hpp>
 
@@ -12,8 +13,7 @@ namespace node_tests {
 
 void test_attachTo()
 {
-    auto a = std::make_shared<Node>("a");
-    auto b = std::make_shared<Node>("b");
+    auto [a, b] = nodesNamed("a", "b");
     b->attachTo(a);
     if (b->path() != "a/b") {
         throw pybind11::value_error("expected path 'a/b' but got " + b->path());
@@ -51,8 +51,7 @@ void test_attachTo_multiple_levels()
 
 void test_addChild()
 {
-    auto a = std::make_shared<Node>("a");
-    auto b = std::make_shared<Node>("b");
+    auto [a, b] = nodesNamed("a", "b");
     a->addChild(b);
     if (b->path() != "a/b") {
         throw pybind11::value_error("expected path 'a/b'");
@@ -71,9 +70,7 @@ void test_addChildAsPointer()
 
 void test_getPath()
 {
-    auto a = std::make_shared<Node>("a");
-    auto b = std::make_shared<Node>("b");
-    auto c = std::make_shared<Node>("c");
+    auto [a, b, c] = nodesNamed("a", "b", "c");
     b->attachTo(a);
     c->attachTo(b);
     if (c->path() != "a/b/c") {
@@ -84,12 +81,9 @@ void test_getPath()
 namespace {
 
 // The chain a{b{c{d{e}}}}, linked by addChild; the nodes in alphabetical order.
-std::vector<std::shared_ptr<Node>> chainOfFive()
+std::array<std::shared_ptr<Node>, 5> chainOfFive()
 {
-    std::vector<std::shared_ptr<Node>> nodes;
-    for (const char* name : {"a", "b", "c", "d", "e"}) {
-        nodes.push_back(std::make_shared<Node>(name));
-    }
+    auto nodes = nodesNamed("a", "b", "c", "d", "e");
     for (size_t i = 1; i < nodes.size(); ++i) {
         nodes[i - 1]->addChild(nodes[i]);
     }
@@ -116,9 +110,7 @@ void test_level()
 
 void test_children()
 {
-    auto a = std::make_shared<Node>("a");
-    auto b = std::make_shared<Node>("b");
-    auto c = std::make_shared<Node>("c");
+    auto [a, b, c] = nodesNamed("a", "b", "c");
     b->attachTo(a);
     c->attachTo(a);
     if (a->children().size() != 2) {
@@ -140,10 +132,7 @@ void test_children()
 
 void test_positionAmongSiblings()
 {
-    auto a = std::make_shared<Node>("a");
-    auto b = std::make_shared<Node>("b");
-    auto c = std::make_shared<Node>("c");
-    auto d = std::make_shared<Node>("d");
+    auto [a, b, c, d] = nodesNamed("a", "b", "c", "d");
     b->attachTo(a);
     c->attachTo(a);
     d->attachTo(a);

@@ -1,4 +1,5 @@
 #include "tree/node_printing.hpp"
+#include "tree/nodes_named.hpp"
 
 #include <core_shared/node.hpp>
 
@@ -9,15 +10,7 @@ namespace node_tests {
 
 void test_printTree()
 {
-    auto a = std::make_shared<Node>("a");
-    auto b = std::make_shared<Node>("b");
-    auto c = std::make_shared<Node>("c");
-    auto d = std::make_shared<Node>("d");
-    auto e = std::make_shared<Node>("e");
-    auto f = std::make_shared<Node>("f");
-    auto g = std::make_shared<Node>("g");
-    auto h = std::make_shared<Node>("h");
-    auto i = std::make_shared<Node>("i");
+    auto [a, b, c, d, e, f, g, h, i] = nodesNamed("a", "b", "c", "d", "e", "f", "g", "h", "i");
     a->addChild(b);
     b->addChild(c);
     c->addChild(d);
