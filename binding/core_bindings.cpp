@@ -4,6 +4,7 @@
 
 #include <core_shared/array.hpp>
 #include <core_shared/factory.hpp>
+#include <core_shared/io.hpp>
 #include <core_shared/node.hpp>
 
 #include <pybind11/pybind11.h>
@@ -42,6 +43,19 @@ void defineArray(py::module_& module)
         .def("__str__", &printedForm);
 }
 
+// What a node holds, as Python sees it: the NumPy array, the text, or None.
+py::object dataOf(Node& node)
+{
+    const auto* array = dynamic_cast<const Array*>(&node.data());
+    if (!array || array->isNone()) {
+        return py::none();
+    }
+    if (array->hasString()) {
+        return py::str(array->extractString());
+    }
+    return array->pyArray();
+}
+
 void defineNode(py::module_& module)
 {
     py::class_<Node, std::shared_ptr<Node>>(module, "Node")
@@ -49,7 +63,18 @@ void defineNode(py::module_& module)
         .def("name", &Node::name)
         .def("type", &Node::type)
         .def("setName", &Node::setName, py::arg("name"))
-        .def("setType", &Node::setType, py::arg("type"));
+        .def("setType", &Node::setType, py::arg("type"))
+        .def("path", &Node::path)
+        .def("parent", [](const Node& node) { return node.parent().lock(); })
+        .def("children", &Node::children)
+        .def("addChild", &Node::addChild, py::arg("child"))
+        .def("noData", &Node::noData)
+        .def("data", &dataOf)
+        .def("setData", [](Node& node, const Array& data) { node.setData(data); }, py::arg("data"));
+
+    // The tree files of the library, for trees built and examined from Python.
+    module.def("write_tree", &io::write_node, py::arg("filename"), py::arg("root"));
+    module.def("read_tree", &io::read, py::arg("filename"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "probe/factory_probes.hpp"
 
 #include <core_shared/array.hpp>
+#include <core_shared/node.hpp>
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -107,6 +108,20 @@ py::tuple referenceCountsAroundPyArray(const py::array& wrapped)
     return py::make_tuple(heldByArray, withHandle, handle.is(wrapped));
 }
 
+// A node copied from a value, as test_addChildAsPointer makes it, then given a child of its
+// own: whether the copy's navigation finds that child, with the value kept or already gone.
+bool copiedNodeFindsItsOwnChild(bool keepValue)
+{
+    auto value = std::make_unique<Node>("b");
+    const auto copy = std::make_shared<Node>(*value);
+    if (!keepValue) {
+        value.reset();
+    }
+    const auto child = std::make_shared<Node>("c");
+    child->attachTo(copy);
+    return copy->nav().childByName("c") == child;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(suite_probe, module)
@@ -122,6 +137,7 @@ PYBIND11_MODULE(suite_probe, module)
     module.def("assign_array", &assignArray);
     module.def("assign_array_to_itself", &assignArrayToItself);
     module.def("reference_counts_around_pyarray", &referenceCountsAroundPyArray);
+    module.def("copied_node_finds_its_own_child", &copiedNodeFindsItsOwnChild, py::arg("keep_value"));
     defineArrayAccessProbes(module);
     defineFactoryProbes(module);
     defineArrayProbes(module);

@@ -1,0 +1,351 @@
+"""Tree files: the file that test_write_nodes leaves, read by h5py as an independent CGNS
+reader; the tree that test_read returns; and the library's writing and reading of other
+trees and of files that cannot be written or read, through core_bindings."""
+
+import os
+import pathlib
+import shutil
+import subprocess
+
+import h5py
+import numpy as np
+import pytest
+
+import core_bindings
+import tests
+from core_bindings import Array, Node
+
+# (name, type, data, children), data as NumPy array, text or None; the tree the io tests write.
+WRITTEN_TREE = (
+    "a",
+    "DataArray_t",
+    np.arange(10, dtype=np.int32),
+    [
+        ("b", "DataArray_t", np.array([-1, -0.5, 0, 0.5, 1], dtype=np.float32), [("d", "DataArray_t", None, [])]),
+        ("c", "DataArray_t", "toto", []),
+    ],
+)
+# The CGNS data types the file holds for that tree, by node path.
+WRITTEN_DATA_TYPES = {"a": "I4", "a/b": "R4", "a/b/d": "MT", "a/c": "C1"}
+
+
+@pytest.fixture(autouse=True)
+def in_temporary_directory(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+
+
+@pytest.fixture(autouse=True)
+def no_file_left_open(tmp_path):
+    yield
+    assert open_files_below(tmp_path) == []
+
+
+def open_files_below(directory):
+    descriptors = pathlib.Path("/proc/self/fd")
+    targets = []
+    for descriptor in descriptors.iterdir():
+        try:
+            targets.append(os.readlink(descriptor))
+        except OSError:
+            pass
+    return [target for target in targets if target.startswith(str(directory))]
+
+
+def tree_of(node):
+    return (node.name(), node.type(), node.data(), [tree_of(child) for child in node.children()])
+
+
+def assert_same_tree(actual, expected):
+    (name, type_, data, children), (expected_name, expected_type, expected_data, expected_children) = actual, expected
+    assert (name, type_) == (expected_name, expected_type)
+    if isinstance(expected_data, np.ndarray):
+        assert isinstance(data, np.ndarray), name
+        assert data.dtype == expected_data.dtype, name
+        np.testing.assert_array_equal(data, expected_data)
+    else:
+        assert data == expected_data, name
+    assert [child[0] for child in children] == [child[0] for child in expected_children]
+    for child, expected_child in zip(children, expected_children):
+        assert_same_tree(child, expected_child)
+
+
+def node_with(name, data=None, type_="DataArray_t", children=()):
+    node = Node(name, type_)
+    if data is not None:
+        node.setData(Array(data))
+    for child in children:
+        node.addChild(child)
+    return node
+
+
+# --- an independent reader: the CGNS layout on HDF5, read with h5py ---------------------
+
+
+def children_in_creation_order(group):
+    names = []
+    group.id.links.iterate(names.append, idx_type=h5py.h5.INDEX_CRT_ORDER)
+    return [group[name.decode()] for name in names if isinstance(group[name.decode()], h5py.Group)]
+
+
+def cgns_text(attribute):
+    return attribute.decode() if isinstance(attribute, bytes) else str(attribute)
+
+
+def cgns_node(group):
+    """(name, label, data, children) of a CGNS node and the nodes below it."""
+    data_type = cgns_text(group.attrs["type"])
+    data = None
+    if data_type == "C1":
+        # Text ends at the first NUL, as C strings do.
+        data = group[" data"][()].tobytes().decode().split("\0")[0]
+    elif data_type != "MT":
+        # HDF5 counts dimensions in C order, CGNS in Fortran order.
+        data = group[" data"][()].T
+    children = [cgns_node(child) for child in children_in_creation_order(group)]
+    return cgns_text(group.attrs["name"]), cgns_text(group.attrs["label"]), data, children
+
+
+def cgns_file(path):
+    """The trees below the file's root, with the data types by path, and the root's other nodes."""
+    with h5py.File(path, "r") as file:
+        trees, version_nodes, data_types = [], [], {}
+        for group in children_in_creation_order(file):
+            if cgns_text(group.attrs["label"]) == "CGNSLibraryVersion_t":
+                version_nodes.append((cgns_text(group.attrs["name"]), group[" data"][()].tolist()))
+                continue
+            trees.append(group)
+        assert len(trees) == 1
+        collect_data_types(trees[0], "", data_types)
+        return cgns_node(trees[0]), data_types, version_nodes
+
+
+def collect_data_types(group, parent_path, data_types):
+    path = f"{parent_path}/{cgns_text(group.attrs['name'])}".lstrip("/")
+    data_types[path] = cgns_text(group.attrs["type"])
+    for child in children_in_creation_order(group):
+        collect_data_types(child, path, data_types)
+
+
+# --- what the io tests leave to their caller ---------------------------------------------
+
+
+def test_write_nodes_leaves_test_cgns_holding_the_tree_in_the_cgns_layout():
+    tests.io.test_write_nodes()
+    tree, data_types, version_nodes = cgns_file("test.cgns")
+    assert_same_tree(tree, WRITTEN_TREE)
+    assert data_types == WRITTEN_DATA_TYPES
+    assert version_nodes == [("CGNSLibraryVersion", pytest.approx([3.4]))]
+
+
+def test_read_returns_the_tree_written_to_test_read_cgns():
+    tree = tests.io.test_read()
+    assert pathlib.Path("test_read.cgns").is_file()
+    assert_same_tree(tree_of(tree), WRITTEN_TREE)
+    b, c = tree.children()
+    d = b.children()[0]
+    assert (b.parent(), c.parent(), d.parent()) == (tree, tree, b)
+    assert (tree.parent(), d.path(), d.noData()) == (None, "a/b/d", True)
+
+
+def test_read_writes_the_file_again_over_an_older_one():
+    core_bindings.write_tree("test_read.cgns", node_with("old", np.zeros(3)))
+    assert_same_tree(tree_of(tests.io.test_read()), WRITTEN_TREE)
+
+
+def test_file_functions_take_their_file_name_by_keyword(tmp_path):
+    written, read = tmp_path / "written.cgns", tmp_path / "sub" / "read.cgns"
+    read.parent.mkdir()
+    tests.io.test_write_nodes(filename=str(written))
+    assert_same_tree(cgns_file(written)[0], WRITTEN_TREE)
+    assert_same_tree(tree_of(tests.io.test_read(tmp_filename=str(read))), WRITTEN_TREE)
+    assert read.is_file()
+
+
+# --- the library's round trip --------------------------------------------------------------
+
+ROUND_TRIP_DATA = [
+    pytest.param(np.array([-2**31, 0, 2**31 - 1], dtype=np.int32), "I4", id="int32"),
+    pytest.param(np.array([-2**63, 0, 2**63 - 1], dtype=np.int64), "I8", id="int64"),
+    pytest.param(np.array([0, 2**32 - 1], dtype=np.uint32), "U4", id="uint32"),
+    pytest.param(np.array([0, 2**64 - 1], dtype=np.uint64), "U8", id="uint64"),
+    pytest.param(np.array([-1.5, np.float32(1e-30), np.inf], dtype=np.float32), "R4", id="float32"),
+    pytest.param(np.array([np.pi, -1e300, np.nan]), "R8", id="float64 with nan"),
+    pytest.param(np.arange(6, dtype=np.int32).reshape(2, 3), "I4", id="2-D C order"),
+    pytest.param(np.asfortranarray(np.arange(24.0).reshape(2, 3, 4)), "R8", id="3-D Fortran order"),
+    pytest.param(np.arange(16.0).reshape(4, 4)[1:3, ::2], "R8", id="strided view"),
+    pytest.param("toto", "C1", id="text"),
+    pytest.param("ρω and more", "C1", id="UTF-8 text"),
+    pytest.param("", "C1", id="empty text"),
+]
+
+
+@pytest.mark.parametrize(("data", "data_type"), ROUND_TRIP_DATA)
+def test_data_keeps_values_element_type_and_shape(data, data_type):
+    core_bindings.write_tree("data.cgns", node_with("a", data))
+    read = core_bindings.read_tree("data.cgns").data()
+    tree, data_types, _ = cgns_file("data.cgns")
+    assert data_types == {"a": data_type}
+    for found in (read, tree[2]):
+        if isinstance(data, str):
+            assert found == data
+        else:
+            assert (found.dtype, found.shape) == (data.dtype, data.shape)
+            np.testing.assert_array_equal(found, data)
+
+
+def test_a_zero_dimensional_array_comes_back_with_one_dimension():
+    core_bindings.write_tree("scalar.cgns", node_with("a", np.array(7, dtype=np.int64)))
+    np.testing.assert_array_equal(core_bindings.read_tree("scalar.cgns").data(), np.array([7], dtype=np.int64))
+
+
+def test_names_types_and_order_of_children_are_kept():
+    names = ["z", "y", "x", "Ab", "a b", "a.b", "ρ", "n" * 32]
+    root = node_with("root", type_="t" * 32, children=[node_with(name, type_=f"{name[:8]}_t") for name in names])
+    root.children()[0].addChild(node_with("deeper", np.ones(2)))
+    core_bindings.write_tree("names.cgns", root)
+    expected = (
+        "root",
+        "t" * 32,
+        None,
+        [(name, f"{name[:8]}_t", None, [("deeper", "DataArray_t", np.ones(2), [])] if name == "z" else []) for name in names],
+    )
+    assert_same_tree(tree_of(core_bindings.read_tree("names.cgns")), expected)
+    assert_same_tree(cgns_file("names.cgns")[0], expected)
+
+
+def test_a_subtree_is_written_from_its_own_root():
+    root = node_with("a", children=[node_with("b", "text", children=[node_with("c")])])
+    core_bindings.write_tree("subtree.cgns", root.children()[0])
+    assert_same_tree(tree_of(core_bindings.read_tree("subtree.cgns")), ("b", "DataArray_t", "text", [("c", "DataArray_t", None, [])]))
+
+
+# --- trees CGNS cannot hold: refused before the file is touched -------------------------
+
+
+@pytest.mark.parametrize(
+    ("tree", "cause"),
+    [
+        pytest.param(lambda: node_with("n" * 33), f"its name '{'n' * 33}' has 33 bytes, CGNS allows at most 32", id="long name"),
+        pytest.param(lambda: node_with("ρ" * 17), f"its name '{'ρ' * 17}' has 34 bytes, CGNS allows at most 32", id="long UTF-8 name"),
+        pytest.param(lambda: node_with("a", type_="t" * 33), f"its type '{'t' * 33}' has 33 bytes, CGNS allows at most 32", id="long type"),
+        pytest.param(lambda: node_with("a "), "its name begins or ends with a blank, which CGNS drops", id="trailing blank"),
+        pytest.param(lambda: node_with(" a"), "its name begins or ends with a blank, which CGNS drops", id="leading blank"),
+        pytest.param(lambda: node_with("a", np.array([["x", "y"]])), "it holds 2 texts, a CGNS node holds one", id="two texts"),
+        pytest.param(lambda: node_with("a", np.zeros((1,) * 13)), "it has 13 dimensions, CGNS allows at most 12", id="13 dimensions"),
+    ]
+    + [
+        pytest.param(lambda dtype=dtype: node_with("a", np.zeros(2, dtype=dtype)),
+                     f"CGNS has no data type for elements of type {dtype}", id=dtype)
+        for dtype in ("bool", "int8", "int16", "uint8", "uint16", "complex128", ">i4")
+    ],
+)
+def test_a_node_cgns_cannot_hold_is_refused_and_no_file_is_made(tree, cause):
+    root = node_with("root", children=[node_with("b", children=[tree()])])
+    bad_name = root.children()[0].children()[0].name()
+    with pytest.raises(ValueError) as raised:
+        core_bindings.write_tree("refused.cgns", root)
+    assert str(raised.value) == f"cannot write node 'root/b/{bad_name}' to 'refused.cgns': {cause}"
+    assert not pathlib.Path("refused.cgns").exists()
+
+
+def test_an_existing_file_is_left_as_it_was_when_the_tree_is_refused():
+    core_bindings.write_tree("kept.cgns", node_with("kept", np.arange(3)))
+    with pytest.raises(ValueError):
+        core_bindings.write_tree("kept.cgns", node_with("n" * 40))
+    assert core_bindings.read_tree("kept.cgns").name() == "kept"
+
+
+@pytest.mark.parametrize(
+    ("tree", "message"),
+    [
+        pytest.param(lambda: node_with("a", children=[node_with("b"), node_with("b")]),
+                     "cannot write node 'a/b' to 'bad.cgns': Duplicate child name under a parent node", id="siblings of one name"),
+        pytest.param(lambda: node_with("a", children=[node_with("b/c")]),
+                     "cannot write node 'a/b/c' to 'bad.cgns': Node name contains invalid characters", id="slash in a name"),
+        pytest.param(lambda: node_with(""), "cannot write node '' to 'bad.cgns': String length of zero or blank string detected",
+                     id="empty name"),
+    ],
+)
+def test_a_name_the_cgns_library_refuses_fails_with_its_message(tree, message):
+    with pytest.raises(RuntimeError) as raised:
+        core_bindings.write_tree("bad.cgns", tree())
+    assert str(raised.value) == message
+
+
+def test_writing_no_tree_is_refused():
+    with pytest.raises(ValueError, match=r"^cannot write 'none.cgns': no tree given$"):
+        core_bindings.write_tree("none.cgns", None)
+
+
+# --- files that cannot be written or read -------------------------------------------------
+
+
+@pytest.fixture
+def unwritable_file(tmp_path):
+    path = tmp_path / "locked.cgns"
+    core_bindings.write_tree(str(path), node_with("locked"))
+    if os.geteuid() != 0:
+        path.chmod(0o444)
+        yield path
+        return
+    # Permissions do not stop root; the immutable attribute does.
+    if not shutil.which("chattr") or subprocess.run(["chattr", "+i", path], capture_output=True).returncode != 0:
+        pytest.skip("cannot make a file unwritable for root here")
+    yield path
+    subprocess.run(["chattr", "-i", path], check=True)
+
+
+def below_a_file(tmp_path):
+    (tmp_path / "file").write_text("")
+    return tmp_path / "file" / "x.cgns"
+
+
+@pytest.mark.parametrize(
+    ("make_target", "cause"),
+    [
+        pytest.param(lambda tmp_path: tmp_path / "missing" / "x.cgns", "No such file or directory", id="missing directory"),
+        pytest.param(lambda tmp_path: tmp_path, "Is a directory", id="directory"),
+        pytest.param(lambda tmp_path: below_a_file(tmp_path), "Not a directory", id="below a file"),
+        pytest.param("unwritable_file", "Operation not permitted" if os.geteuid() == 0 else "Permission denied",
+                     id="unwritable file"),
+    ],
+)
+def test_writing_to_a_file_that_cannot_be_opened_names_the_file_and_the_cause(request, tmp_path, make_target, cause):
+    target = request.getfixturevalue(make_target) if isinstance(make_target, str) else make_target(tmp_path)
+    with pytest.raises(RuntimeError) as raised:
+        tests.io.test_write_nodes(str(target))
+    assert str(raised.value) == f"cannot open '{target}' for writing: {cause}"
+
+
+def write_plain_hdf5(path):
+    with h5py.File(path, "w") as file:
+        file["values"] = [1, 2, 3]
+
+
+def write_cgns_without_tree(path):
+    core_bindings.write_tree(str(path), node_with("a"))
+    with h5py.File(path, "r+") as file:
+        del file["a"]
+
+
+@pytest.mark.parametrize(
+    ("prepare", "message"),
+    [
+        pytest.param(lambda path: None, "cannot open '{}' for reading: No such file or directory", id="missing file"),
+        pytest.param(lambda path: path.mkdir(), "cannot open '{}' for reading: Is a directory", id="directory"),
+        pytest.param(lambda path: path.write_bytes(b""), "cannot read '{}': the file is empty", id="empty file"),
+        pytest.param(lambda path: path.write_text("a{b, c}\n"), "cannot read '{}': not an HDF5 file", id="text file"),
+        pytest.param(lambda path: path.write_bytes(b"\x89HDF\r\n\x1a\n" + bytes(100)), "cannot read '{}': not a readable HDF5 file (File-open error)",
+                     id="broken HDF5 file"),
+        pytest.param(write_plain_hdf5, "cannot read '{}': not a CGNS file (Node attribute doesn't exist)", id="HDF5, not CGNS"),
+        pytest.param(write_cgns_without_tree, "cannot read '{}': expected one tree below the file's root, found 0",
+                     id="CGNS without tree"),
+    ],
+)
+def test_reading_a_file_that_holds_no_tree_names_the_file_and_the_cause(tmp_path, prepare, message):
+    path = tmp_path / "input.cgns"
+    prepare(path)
+    with pytest.raises(RuntimeError) as raised:
+        core_bindings.read_tree(str(path))
+    assert str(raised.value) == message.format(path)
+
