@@ -4,6 +4,7 @@ binding layer's refusal of calls with the wrong number of arguments."""
 import pytest
 
 import registered
+import tests
 from expected_surface import EXPECTED_SURFACE, FAMILIES
 
 ALL_FUNCTIONS = [
@@ -36,16 +37,10 @@ def expected_signature(submodule_name, name):
     return "", "None", None
 
 
-def _is_subsequence(names, expected):
-    remaining = iter(expected)
-    return all(name in remaining for name in names)
-
-
 @pytest.mark.parametrize("submodule_name", registered.SUBMODULES)
-def test_names_come_in_the_order_of_the_registration_tables(submodule_name):
-    names = [name for name, _ in registered.functions_of(submodule_name)]
-    assert len(set(names)) == len(names)
-    assert _is_subsequence(names, EXPECTED_SURFACE[submodule_name])
+def test_each_submodule_binds_its_names_in_the_order_of_the_registration_tables(submodule_name):
+    names = tuple(name for name, _ in registered.functions_of(submodule_name))
+    assert names == EXPECTED_SURFACE[submodule_name]
 
 
 @pytest.mark.parametrize(
@@ -53,10 +48,13 @@ def test_names_come_in_the_order_of_the_registration_tables(submodule_name):
 )
 def test_a_typed_family_is_bound_whole_as_one_run_in_suffix_order(submodule_name, family):
     names = [name for name, _ in registered.functions_of(submodule_name)]
-    if family[0] not in names:
-        pytest.skip("family not registered")
     start = names.index(family[0])
     assert tuple(names[start : start + len(family)]) == family
+
+
+def test_the_two_isNone_functions_are_distinct_and_both_pass():
+    assert tests.data.isNone is not tests.array.isNone
+    assert tests.data.isNone() is None and tests.array.isNone() is None
 
 
 @pytest.mark.parametrize(("submodule_name", "name", "function"), ALL_FUNCTIONS)
