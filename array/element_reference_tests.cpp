@@ -1,6 +1,6 @@
 #include "array/element_reference_tests.hpp"
 
-#include "array/lent_memory.hpp"
+#include "module/block_arrays.hpp"
 #include "module/element_types.hpp"
 #include "module/value_checks.hpp"
 
@@ -16,7 +16,7 @@ template <class T>
 void getItemAtIndex()
 {
     T buffer[3] = {static_cast<T>(0), static_cast<T>(1), static_cast<T>(0)};
-    Array array = arrayOverLentMemory(buffer, 3);
+    Array array = arrayFromBlock(buffer, {3}, false);
     T& item = array.getItemAtIndex<T>(0UL);
     // Written past the array: only a reference into the buffer itself sees it.
     buffer[0] = static_cast<T>(1);

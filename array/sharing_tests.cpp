@@ -1,6 +1,6 @@
 #include "array/sharing_tests.hpp"
 
-#include "array/lent_memory.hpp"
+#include "module/block_arrays.hpp"
 
 #include <core_shared/array.hpp>
 
@@ -16,7 +16,7 @@ namespace array_tests {
 void sharingData()
 {
     int buffer[2] = {0, 0};
-    Array first = arrayOverLentMemory(buffer, 2);
+    Array first = arrayFromBlock(buffer, {2}, false);
     Array second(first);
     Array third(second);
 

@@ -3,6 +3,7 @@
 // What the conversion tests share: the values of their sources, the conversion of one block
 // of elements, the copy of nested rows, and the checks of element count and sharing.
 
+#include "module/block_arrays.hpp"
 #include "module/value_checks.hpp"
 
 #include <core_shared/array.hpp>
@@ -38,19 +39,6 @@ void assignElements(Destination&& destination, const Values& values)
             assignElements(destination[i], values[i]);
         }
     }
-}
-
-// A new array of `shape` holding a copy of the row-major block at `data`, or a writable
-// view of the block itself that nothing owns (base None), so that the block must outlive it.
-template <class T>
-Array arrayFromBlock(const T* data, const std::vector<pybind11::ssize_t>& shape, bool copy)
-{
-    if (copy) {
-        pybind11::array_t<T> copied(shape);
-        std::copy_n(data, copied.size(), copied.mutable_data());
-        return Array(copied);
-    }
-    return Array(pybind11::array(pybind11::dtype::of<T>(), shape, data, pybind11::none()));
 }
 
 // Copies the rows of a nested source one at a time, row r to element position r * columns

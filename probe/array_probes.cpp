@@ -3,6 +3,7 @@
 #include "array/expected_errors.hpp"
 #include "module/element_types.hpp"
 #include "module/typed_registration.hpp"
+#include "probe/type_dispatch.hpp"
 
 #include <core_shared/array.hpp>
 
@@ -15,16 +16,6 @@
 namespace py = pybind11;
 
 namespace {
-
-// Calls visit(ElementType<T>{}) for the type of `list` whose name is `typeName`.
-template <class... T, class Visit>
-void visitTypeNamed(TypeList<T...>, const std::string& typeName, Visit visit)
-{
-    const bool found = ((typeName == dataTypeName<T>() ? (visit(ElementType<T>{}), true) : false) || ...);
-    if (!found) {
-        throw py::value_error("no element type named '" + typeName + "'");
-    }
-}
 
 // None gives the None array, a str a text array, a NumPy array an Array over it.
 Array arrayFrom(const py::object& value)

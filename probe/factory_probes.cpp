@@ -5,6 +5,7 @@
 #include "factory/vector_conversion.hpp"
 #include "module/element_types.hpp"
 #include "module/typed_registration.hpp"
+#include "probe/type_dispatch.hpp"
 
 #include <core_shared/array.hpp>
 
@@ -18,25 +19,6 @@
 namespace py = pybind11;
 
 namespace {
-
-// Calls visit(ElementType<T>{}) for the type T of the list whose name is `typeName`.
-template <class... T, class Visit>
-py::object visitTypeNamed(TypeList<T...>, const std::string& typeName, Visit visit)
-{
-    py::object result;
-    bool found = false;
-    const auto tryType = [&](auto element) {
-        if (!found && dataTypeName<typename decltype(element)::type>() == typeName) {
-            found = true;
-            result = visit(element);
-        }
-    };
-    (tryType(ElementType<T>{}), ...);
-    if (!found) {
-        throw py::value_error("no element type named '" + typeName + "'");
-    }
-    return result;
-}
 
 template <class Entry>
 const Entry& lookUp(const std::map<std::string, Entry>& entries, const std::string& name)

@@ -7,6 +7,7 @@
 #include "probe/array_access_probe.hpp"
 #include "probe/array_probes.hpp"
 #include "probe/factory_probes.hpp"
+#include "probe/type_dispatch.hpp"
 
 #include <core_shared/array.hpp>
 #include <core_shared/node.hpp>
@@ -14,8 +15,6 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -56,20 +55,11 @@ py::dict convertCArray2D(size_t rows, size_t columns, bool copy)
     return report;
 }
 
-template <class... T>
-std::map<std::string, std::function<py::dict(size_t, size_t, bool)>> conversionsByTypeName(TypeList<T...>)
+py::object carray2d(const std::string& typeName, size_t rows, size_t columns, bool copy)
 {
-    return {{dataTypeName<T>(), &convertCArray2D<T>}...};
-}
-
-py::dict carray2d(const std::string& typeName, size_t rows, size_t columns, bool copy)
-{
-    static const auto conversions = conversionsByTypeName(AllTypes{});
-    const auto found = conversions.find(typeName);
-    if (found == conversions.end()) {
-        throw py::value_error("no element type named '" + typeName + "'");
-    }
-    return found->second(rows, columns, copy);
+    return visitTypeNamed(AllTypes{}, typeName, [&](auto element) {
+        return convertCArray2D<typename decltype(element)::type>(rows, columns, copy);
+    });
 }
 
 // Assigns an Array over `source` to an Array over `target`, then drops the source Array,

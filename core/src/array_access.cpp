@@ -7,17 +7,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-void requireElementType(bool matches, const char* what, const char* typeName)
-{
-    if (!matches) {
-        throw pybind11::type_error(std::string(what) + ": Wrong requested type " + typeName);
-    }
-}
-
-}  // namespace
-
 size_t Array::getFlatIndex(const std::vector<size_t>& index) const
 {
     if (!numpyArray) {
@@ -67,14 +56,14 @@ Array Array::operator[](unsigned long index) const
 template <class T>
 T& Array::getItemAtIndex(const unsigned long& index)
 {
-    requireElementType(hasDataOfType<T>(), "getItemAtIndex", core_detail::elementTypeName<T>());
+    core_detail::requireElementType<T>(*this, "getItemAtIndex");
     return *reinterpret_cast<T*>(const_cast<char*>(elementAddress(*this, numpyArray, index, "getItemAtIndex")));
 }
 
 template <class T>
 T* Array::getPointerOfDataSafely()
 {
-    requireElementType(hasDataOfType<T>(), "getPointerOfDataSafely", core_detail::elementTypeName<T>());
+    core_detail::requireElementType<T>(*this, "getPointerOfDataSafely");
     if (!isContiguous()) {
         throw pybind11::value_error("getPointerOfDataSafely: the array is not contiguous");
     }
@@ -96,14 +85,14 @@ const T* Array::getPointerOfReadOnlyDataFast() const
 template <class T, pybind11::ssize_t Dims>
 pybind11::detail::unchecked_reference<T, Dims> Array::getAccessorOfReadOnlyData() const
 {
-    requireElementType(hasDataOfType<T>(), "getAccessorOfReadOnlyData", core_detail::elementTypeName<T>());
+    core_detail::requireElementType<T>(*this, "getAccessorOfReadOnlyData");
     return numpyArray.unchecked<T, Dims>();
 }
 
 template <class T, pybind11::ssize_t Dims>
 pybind11::detail::unchecked_mutable_reference<T, Dims> Array::getAccessorOfModifiableData()
 {
-    requireElementType(hasDataOfType<T>(), "getAccessorOfModifiableData", core_detail::elementTypeName<T>());
+    core_detail::requireElementType<T>(*this, "getAccessorOfModifiableData");
     return numpyArray.mutable_unchecked<T, Dims>();
 }
 

@@ -10,9 +10,7 @@ void Array::Assertions::haveValidDataTypeForSettingScalar() const
     if (array->hasString()) {
         throw pybind11::type_error("cannot assign a scalar to an array containing a string");
     }
-    if (!array->hasDataOfType<T>()) {
-        throw pybind11::type_error(std::string("Wrong requested type ") + core_detail::elementTypeName<T>());
-    }
+    core_detail::requireElementType<T>(*array);
 }
 
 template <class T>

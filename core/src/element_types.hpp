@@ -56,6 +56,16 @@ bool dtypeHoldsType(const pybind11::dtype& dtype)
     return dtype.kind() == wanted.kind() && dtype.itemsize() == wanted.itemsize() && isNativeByteOrder(dtype);
 }
 
+// Refuses an array whose elements are not of type T: "Wrong requested type int32", after
+// "where: " when the refusing operation names itself.
+template <class T>
+void requireElementType(const Array& array, const std::string& where = "")
+{
+    if (!array.hasDataOfType<T>()) {
+        throw pybind11::type_error((where.empty() ? "" : where + ": ") + "Wrong requested type " + elementTypeName<T>());
+    }
+}
+
 // Calls visitor(ElementTag<T>{}) with the C++ type T of the elements of `dtype`; throws
 // pybind11::type_error for element types that an Array does not hold as numbers.
 template <class Visitor>
