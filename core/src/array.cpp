@@ -44,7 +44,8 @@ Array::Array(const Array& other)
 
 std::shared_ptr<Data> Array::clone() const { return std::make_shared<Array>(*this); }
 
-bool Array::hasString() const { return numpyArray && core_detail::isTextKind(numpyArray.dtype().kind()); }
+// Without elements there is no text, however wide the text type.
+bool Array::hasString() const { return count > 0 && core_detail::isTextKind(numpyArray.dtype().kind()); }
 
 bool Array::isNone() const { return !numpyArray || count == 0; }
 

@@ -66,10 +66,10 @@ void combineInPlace(Array& target, Operation operation, OperandAt operandAt)
     std::vector<T> results;
     results.reserve(target.size());
     core_detail::forEachElement(static_cast<const char*>(base), block, [&](const char* address) {
-        results.push_back(combined(*reinterpret_cast<const T*>(address), operandAt(results.size()), operation));
+        results.push_back(combined(core_detail::loadElement<T>(address), operandAt(results.size()), operation));
     });
     size_t position = 0;
-    core_detail::forEachElement(base, block, [&](char* address) { *reinterpret_cast<T*>(address) = results[position++]; });
+    core_detail::forEachElement(base, block, [&](char* address) { core_detail::storeElement(address, results[position++]); });
 }
 
 template <class T>
@@ -117,7 +117,7 @@ void combineWithArray(Array& target, const Array& operand, Operation operation)
             std::vector<T> operands;
             operands.reserve(operand.size());
             core_detail::forEachElement(static_cast<const char*>(operandArray.data()), core_detail::stridedBlockOf(operandArray),
-                                        [&](const char* address) { operands.push_back(*reinterpret_cast<const T*>(address)); });
+                                        [&](const char* address) { operands.push_back(core_detail::loadElement<T>(address)); });
             combineInPlace<T>(target, operation, [&](size_t position) { return operands[position]; });
         }
     });

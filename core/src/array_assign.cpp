@@ -19,7 +19,7 @@ Array& Array::operator=(const T& value)
     must().haveValidDataTypeForSettingScalar<T>();
     // mutable_data refuses a read-only array.
     core_detail::forEachElement(static_cast<char*>(numpyArray.mutable_data()), core_detail::stridedBlockOf(numpyArray),
-                                [&](char* address) { *reinterpret_cast<T*>(address) = value; });
+                                [&](char* address) { core_detail::storeElement(address, value); });
     return *this;
 }
 

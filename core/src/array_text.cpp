@@ -1,5 +1,5 @@
-// Text arrays: one element of NumPy byte text ('S', the bytes as given) or Unicode text
-// ('U', UCS-4 code points decoded from UTF-8), and the way back to UTF-8.
+// Text arrays: elements of NumPy byte text ('S', the bytes as given) or Unicode text ('U',
+// UCS-4 code points decoded from UTF-8), and the way back to UTF-8.
 
 #include "element_types.hpp"
 
@@ -7,6 +7,7 @@
 #include <core_shared/arrayfactory.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -48,34 +49,72 @@ Array arrayFromUnicodeString(const std::string& text)
 
 }  // namespace arrayfactory
 
+namespace core_detail {
+
+namespace {
+
+void appendUtf8(std::string& text, Py_UCS4 codePoint)
+{
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codePoint));
+        throw pybind11::value_error(std::string("Unicode text holds ") + hex + ", which is no character UTF-8 can encode");
+    }
+    const auto byte = [](Py_UCS4 bits) { return static_cast<char>(bits); };
+    if (codePoint < 0x80) {
+        text += byte(codePoint);
+    } else if (codePoint < 0x800) {
+        text += byte(0xC0 | (codePoint >> 6));
+        text += byte(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        text += byte(0xE0 | (codePoint >> 12));
+        text += byte(0x80 | ((codePoint >> 6) & 0x3F));
+        text += byte(0x80 | (codePoint & 0x3F));
+    } else {
+        text += byte(0xF0 | (codePoint >> 18));
+        text += byte(0x80 | ((codePoint >> 12) & 0x3F));
+        text += byte(0x80 | ((codePoint >> 6) & 0x3F));
+        text += byte(0x80 | (codePoint & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string textOfElement(const char* address, const pybind11::dtype& dtype)
+{
+    const auto itemsize = static_cast<size_t>(dtype.itemsize());
+    if (dtype.kind() == 'S') {
+        // NumPy pads byte text with NULs at the end; NULs inside belong to the text.
+        size_t length = itemsize;
+        while (length > 0 && address[length - 1] == '\0') {
+            --length;
+        }
+        return std::string(address, length);
+    }
+    if (!isNativeByteOrder(dtype)) {
+        throw pybind11::type_error("Unicode text in foreign byte order");
+    }
+    size_t length = itemsize / sizeof(Py_UCS4);
+    while (length > 0 && loadElement<Py_UCS4>(address + (length - 1) * sizeof(Py_UCS4)) == 0) {
+        --length;
+    }
+    std::string text;
+    text.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        appendUtf8(text, loadElement<Py_UCS4>(address + i * sizeof(Py_UCS4)));
+    }
+    return text;
+}
+
+}  // namespace core_detail
+
 std::string Array::extractString() const
 {
     if (!hasString()) {
         throw pybind11::type_error("extractString: the array holds no text");
     }
-    const pybind11::dtype dtype = numpyArray.dtype();
-    const auto* element = static_cast<const char*>(numpyArray.data());
-    const auto itemsize = static_cast<size_t>(dtype.itemsize());
-    if (dtype.kind() == 'S') {
-        // NumPy pads byte text with NULs at the end; NULs inside belong to the text.
-        size_t length = itemsize;
-        while (length > 0 && element[length - 1] == '\0') {
-            --length;
-        }
-        return std::string(element, length);
+    if (count != 1) {
+        throw pybind11::type_error("extractString: the array holds " + std::to_string(count) + " texts, not one");
     }
-    if (!core_detail::isNativeByteOrder(dtype)) {
-        throw pybind11::type_error("extractString: Unicode text in foreign byte order");
-    }
-    std::vector<Py_UCS4> codePoints(itemsize / sizeof(Py_UCS4));
-    std::memcpy(codePoints.data(), element, codePoints.size() * sizeof(Py_UCS4));
-    while (!codePoints.empty() && codePoints.back() == 0) {
-        codePoints.pop_back();
-    }
-    const auto text = pybind11::reinterpret_steal<pybind11::str>(PyUnicode_FromKindAndData(
-        PyUnicode_4BYTE_KIND, codePoints.data(), static_cast<pybind11::ssize_t>(codePoints.size())));
-    if (!text) {
-        throw pybind11::error_already_set();
-    }
-    return std::string(text);
+    return core_detail::textOfElement(static_cast<const char*>(numpyArray.data()), numpyArray.dtype());
 }

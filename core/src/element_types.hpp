@@ -1,14 +1,20 @@
 #pragma once
 
 // Private to the library: the element types an Array can hold, dispatch from a NumPy dtype
-// to the C++ type, and iteration over strided element blocks in row-major order.
+// to the C++ type, reading and writing single elements wherever they lie, and iteration
+// over strided element blocks in row-major order.
 
 #include <core_shared/array.hpp>
 
 #include <pybind11/numpy.h>
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // X-macros over the element types, for explicit instantiation lists.
@@ -99,54 +105,128 @@ decltype(auto) visitElementType(const pybind11::dtype& dtype, Visitor&& visitor)
     throw pybind11::type_error("unsupported element type " + pybind11::repr(dtype).cast<std::string>());
 }
 
+// Elements are copied in and out byte by byte: a NumPy array may begin at any byte (a view
+// at an odd offset of a byte buffer), where loading through a T* would be misaligned. A bool
+// is read as its byte, since NumPy takes every non-zero byte as true and a C++ bool holding
+// another value than 0 or 1 is undefined.
+template <class T>
+T loadElement(const char* address)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return *reinterpret_cast<const unsigned char*>(address) != 0;
+    } else {
+        T value;
+        std::memcpy(&value, address, sizeof(T));
+        return value;
+    }
+}
+
+template <class T>
+void storeElement(char* address, T value)
+{
+    std::memcpy(address, &value, sizeof(T));
+}
+
+// True when every element of `array` lies at an address aligned for T, so that a T* or T&
+// into it may be handed out.
+template <class T>
+bool elementsAlignedFor(const pybind11::array& array)
+{
+    constexpr auto alignment = static_cast<pybind11::ssize_t>(alignof(T));
+    if (reinterpret_cast<std::uintptr_t>(array.data()) % alignof(T) != 0) {
+        return false;
+    }
+    for (pybind11::ssize_t axis = 0; axis < array.ndim(); ++axis) {
+        if (array.shape(axis) > 1 && array.strides(axis) % alignment != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when the integer type I holds the value that a conversion of `value` gives (the
+// conversion truncates towards zero); converting any other value is undefined.
+template <class I>
+bool integerHolds(double value)
+{
+    static_assert(std::is_integral_v<I>);
+    const double truncated = std::trunc(value);
+    return truncated >= static_cast<double>(std::numeric_limits<I>::lowest())
+           && truncated < std::ldexp(1.0, std::numeric_limits<I>::digits);
+}
+
 // The layout of a NumPy array as signed extents and byte strides.
 struct StridedBlock {
     std::vector<pybind11::ssize_t> shape;
     std::vector<pybind11::ssize_t> strides;
+
+    size_t count() const;
 };
 
-inline StridedBlock stridedBlockOf(const pybind11::array& array)
-{
-    StridedBlock block;
-    for (pybind11::ssize_t axis = 0; axis < array.ndim(); ++axis) {
-        block.shape.push_back(array.shape(axis));
-        block.strides.push_back(array.strides(axis));
-    }
-    return block;
-}
+StridedBlock stridedBlockOf(const pybind11::array& array);
 
-// Calls visit(address) for every element of a strided block in row-major order (the last
-// index varies fastest), whatever the block's memory order. `Byte` is char or const char.
+// A position among the elements of a strided block in row-major order (the last index
+// varies fastest), whatever the memory order: C or Fortran order, slices, negative strides
+// (reversed views) and zero strides (broadcast views). It starts at any position and moves
+// one element either way, so that a reader touches only the elements it needs.
+class RowMajorCursor {
+public:
+    // `position` counts elements in row-major order, below the block's count.
+    RowMajorCursor(StridedBlock block, size_t position);
+
+    // Bytes from the first element (all indices 0) to the element at the cursor.
+    pybind11::ssize_t offset() const { return byteOffset; }
+    void next();
+    void previous();
+
+private:
+    StridedBlock layout;
+    std::vector<pybind11::ssize_t> index;
+    pybind11::ssize_t byteOffset = 0;
+};
+
+// The elements of a NumPy array, read in row-major order from any position.
+class ElementReader {
+public:
+    ElementReader(const pybind11::array& array, size_t position)
+        : base(static_cast<const char*>(array.data())), cursor(stridedBlockOf(array), position)
+    {
+    }
+
+    const char* address() const { return base + cursor.offset(); }
+    template <class T>
+    T value() const
+    {
+        return loadElement<T>(address());
+    }
+    void next() { cursor.next(); }
+    void previous() { cursor.previous(); }
+
+private:
+    const char* base;
+    RowMajorCursor cursor;
+};
+
+// Calls visit(address) for every element of a strided block in row-major order. `Byte` is
+// char or const char.
 template <class Byte, class Visitor>
 void forEachElement(Byte* base, const StridedBlock& block, Visitor&& visit)
 {
-    const size_t dims = block.shape.size();
-    for (pybind11::ssize_t extent : block.shape) {
-        if (extent == 0) {
-            return;
-        }
+    const size_t count = block.count();
+    if (count == 0) {
+        return;
     }
-    std::vector<pybind11::ssize_t> index(dims, 0);
-    Byte* address = base;
-    while (true) {
-        visit(address);
-        size_t axis = dims;
-        while (axis > 0) {
-            --axis;
-            if (++index[axis] < block.shape[axis]) {
-                address += block.strides[axis];
-                break;
-            }
-            address -= block.strides[axis] * (block.shape[axis] - 1);
-            index[axis] = 0;
-            if (axis == 0) {
-                return;
-            }
-        }
-        if (dims == 0) {
+    RowMajorCursor cursor(block, 0);
+    for (size_t position = 0;; cursor.next()) {
+        visit(base + cursor.offset());
+        if (++position == count) {
             return;
         }
     }
 }
+
+// The text of one element of byte text ('S', its bytes without the NUL padding at the end)
+// or Unicode text ('U', as UTF-8).
+std::string textOfElement(const char* address, const pybind11::dtype& dtype);
 
 }  // namespace core_detail

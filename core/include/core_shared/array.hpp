@@ -50,6 +50,7 @@ public:
     pybind11::array pyArray() const { return numpyArray; }
 
     std::shared_ptr<Data> clone() const override;
+    // True for an array of text elements that has at least one element.
     bool hasString() const override;
     // True for the None array and for an array without elements.
     bool isNone() const override;
@@ -64,16 +65,18 @@ public:
 
     // Position in memory, counted in elements, of the element at `index`.
     size_t getFlatIndex(const std::vector<size_t>& index) const;
-    // The text of a text array, as UTF-8.
+    // The text of a one-element text array, as UTF-8; other arrays are refused.
     std::string extractString() const;
 
     // A one-element view of the element at memory position `index`, sharing its memory.
     Array operator[](unsigned long index) const;
-    // The element at memory position `index`, in the array's own memory.
+    // The element at memory position `index`, in the array's own memory. Refused unless the
+    // array is contiguous, writable and aligned for T.
     template <class T>
     T& getItemAtIndex(const unsigned long& index);
 
-    // Writable pointer to the first element, after checking type, writability and layout.
+    // Writable pointer to the first element, after checking type, writability, contiguity
+    // and alignment.
     template <class T>
     T* getPointerOfDataSafely();
     // Pointer to the first element in memory; the element type is taken on trust.
@@ -87,7 +90,8 @@ public:
     pybind11::detail::unchecked_mutable_reference<T, Dims> getAccessorOfModifiableData();
 
     // Arrays are equal when they hold as many elements with the same values in row-major
-    // order, whatever their element types, shapes and memory layouts; text equals text.
+    // order, whatever their element types, shapes and memory layouts; text arrays likewise
+    // when they hold the same texts. A text equals an array of that one text.
     bool operator==(const Array& other) const;
     bool operator!=(const Array& other) const;
     bool operator==(const std::string& text) const;
@@ -113,9 +117,9 @@ public:
     template <class T>
     Array& operator/=(const T& value);
 
-    // "None", the text of a text array, or the elements in row-major order as "[ 1 2 3 ]" and
-    // a line feed, cut around "..." to `maxLength` characters when longer. print writes it
-    // to std::cout.
+    // "None", the text of a one-element text array, or the elements (numbers or texts) in
+    // row-major order as "[ 1 2 3 ]" and a line feed, cut around "..." to `maxLength`
+    // characters when longer. print writes it to std::cout.
     std::string getPrintString(const size_t& maxLength = 80) const;
     void print(const size_t& maxLength = 80) const;
 
