@@ -42,6 +42,16 @@ const char* elementAddress(const Array& array, const pybind11::array& numpyArray
     return static_cast<const char*>(numpyArray.data()) + index * static_cast<size_t>(numpyArray.itemsize());
 }
 
+// A T* or T& into the elements is handed out only where T may be loaded.
+template <class T>
+void requireAlignedElements(const pybind11::array& numpyArray, const char* what)
+{
+    if (!core_detail::elementsAlignedFor<T>(numpyArray)) {
+        throw pybind11::value_error(std::string(what) + ": the elements are not aligned for "
+                                    + core_detail::elementTypeName<T>());
+    }
+}
+
 }  // namespace
 
 Array Array::operator[](unsigned long index) const
@@ -57,7 +67,12 @@ template <class T>
 T& Array::getItemAtIndex(const unsigned long& index)
 {
     core_detail::requireElementType<T>(*this, "getItemAtIndex");
-    return *reinterpret_cast<T*>(const_cast<char*>(elementAddress(*this, numpyArray, index, "getItemAtIndex")));
+    const char* address = elementAddress(*this, numpyArray, index, "getItemAtIndex");
+    requireAlignedElements<T>(numpyArray, "getItemAtIndex");
+    // The reference is writable: mutable_data refuses a read-only array, as it does for the
+    // other writable accessors.
+    numpyArray.mutable_data();
+    return *reinterpret_cast<T*>(const_cast<char*>(address));
 }
 
 template <class T>
@@ -67,6 +82,7 @@ T* Array::getPointerOfDataSafely()
     if (!isContiguous()) {
         throw pybind11::value_error("getPointerOfDataSafely: the array is not contiguous");
     }
+    requireAlignedElements<T>(numpyArray, "getPointerOfDataSafely");
     return static_cast<T*>(numpyArray.mutable_data());
 }
 
@@ -86,6 +102,7 @@ template <class T, pybind11::ssize_t Dims>
 pybind11::detail::unchecked_reference<T, Dims> Array::getAccessorOfReadOnlyData() const
 {
     core_detail::requireElementType<T>(*this, "getAccessorOfReadOnlyData");
+    requireAlignedElements<T>(numpyArray, "getAccessorOfReadOnlyData");
     return numpyArray.unchecked<T, Dims>();
 }
 
@@ -93,6 +110,7 @@ template <class T, pybind11::ssize_t Dims>
 pybind11::detail::unchecked_mutable_reference<T, Dims> Array::getAccessorOfModifiableData()
 {
     core_detail::requireElementType<T>(*this, "getAccessorOfModifiableData");
+    requireAlignedElements<T>(numpyArray, "getAccessorOfModifiableData");
     return numpyArray.mutable_unchecked<T, Dims>();
 }
 
