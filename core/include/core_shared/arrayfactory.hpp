@@ -21,11 +21,13 @@ CORE_API Array empty(const std::vector<size_t>& shape, char order = 'C');
 template <class T>
 CORE_API Array full(const std::vector<size_t>& shape, T value, char order = 'C');
 
-// start, start + step, ... while before stop (stop excluded). Throws std::invalid_argument
-// for a zero step or a step that leads away from stop.
+// start, start + step, ... while before stop (stop excluded, also after rounding and
+// after conversion to T). Throws std::invalid_argument for a zero step, a step that leads
+// away from stop, more values than an array can hold, and a value that T cannot hold.
 template <class T>
 CORE_API Array uniformFromStep(const double& start, const double& stop, const double& step = 1.0);
-// `count` evenly spaced values from start; the last is stop when `endpoint` is set.
+// `count` evenly spaced values from start; the last is stop when `endpoint` is set. Throws
+// std::invalid_argument for a value that T cannot hold.
 template <class T>
 CORE_API Array uniformFromCount(const double& start, const double& stop, const size_t& count, const bool& endpoint = true);
 
