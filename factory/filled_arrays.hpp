@@ -4,6 +4,7 @@
 // and the byte strides. The check and the expectations of each family are defined here, so
 // that the check can be run on arrays made elsewhere.
 
+#include "module/element_block.hpp"
 #include "module/element_types.hpp"
 #include "module/value_checks.hpp"
 
@@ -59,8 +60,9 @@ constexpr FilledArray emptyInCOrder{"empty C-order", {2, 3}, 'C', 6, {3, 1}, nul
 constexpr FilledArray emptyInFOrder{"empty F-order", {2, 3}, 'F', 6, {1, 2}, nullptr, 0};
 
 // Count first, then the elements in storage order, then the first and the second stride.
-// The elements are read as T only when they are of type T, and only strides that the array
-// has are read.
+// The elements are read as T only when they are of type T and lie as one aligned block (an
+// array contiguous in neither order cannot have a family's strides), and only strides that
+// the array has are read.
 template <class T>
 void requireFilledArray(Array& array, const FilledArray& expected)
 {
@@ -69,9 +71,7 @@ void requireFilledArray(Array& array, const FilledArray& expected)
         throw pybind11::value_error(family + "wrong size");
     }
     if (expected.wrongElement != nullptr) {
-        if (!array.hasDataOfType<T>()) {
-            throw pybind11::value_error(family + "elements are not of type " + dataTypeName<T>());
-        }
+        requireElementBlock<T>(array, family, "incorrect strides");
         const T value = static_cast<T>(expected.value);
         const T* elements = array.getPointerOfModifiableDataFast<T>();
         for (size_t i = 0; i < array.size(); ++i) {

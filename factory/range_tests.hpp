@@ -3,6 +3,7 @@
 // Ranges by step and by count. The checks that take the range as an argument are defined
 // here, so that they can be run on ranges made elsewhere.
 
+#include "module/element_block.hpp"
 #include "module/value_checks.hpp"
 
 #include <core_shared/array.hpp>
@@ -46,7 +47,8 @@ constexpr StepRange positiveStep{"positive", 0.0, 10.0, 2.0, {0, 2, 4, 6, 8}};
 constexpr StepRange negativeStep{"negative", 10.0, 0.0, -2.0, {10, 8, 6, 4, 2}};
 
 // Writes each element on a line of its own before comparing it, so that the output shows
-// the range up to the first wrong element.
+// the range up to the first wrong element. Nothing is read or written before the count and
+// the block of elements are checked.
 template <class T>
 void requireStepRange(Array& range, const StepRange& expected)
 {
@@ -55,6 +57,7 @@ void requireStepRange(Array& range, const StepRange& expected)
     if (range.size() != values.size()) {
         throw pybind11::value_error("uniformFromStep failed: wrong size" + direction);
     }
+    requireElementBlock<T>(range, "uniformFromStep failed: ");
     const T* elements = range.getPointerOfModifiableDataFast<T>();
     for (size_t i = 0; i < values.size(); ++i) {
         std::cout << elements[i] << std::endl;
@@ -72,6 +75,7 @@ void requireHalfSteps(Array& range)
     if (range.size() != count) {
         throw pybind11::value_error("uniformFromCount floating point: wrong size");
     }
+    requireElementBlock<T>(range, "uniformFromCount floating point: ");
     const T* elements = range.getPointerOfModifiableDataFast<T>();
     for (size_t i = 0; i < count; ++i) {
         if (!matchesExpected(elements[i], static_cast<T>(i) * T(0.5))) {

@@ -16,7 +16,7 @@ template <class T>
 using Planes = std::array<std::array<std::array<T, 4>, 3>, 2>;
 
 template <class T>
-Array arrayFromStdArray(const Rows<T>& source, bool copy)
+Array arrayFromStdArray(Rows<T>& source, bool copy)
 {
     if (!copy) {
         return arrayFromBlock<T>(&source[0][0], {2, 3}, false);
@@ -27,7 +27,7 @@ Array arrayFromStdArray(const Rows<T>& source, bool copy)
 }
 
 template <class T>
-Array arrayFromStdArray(const Planes<T>& source, bool copy)
+Array arrayFromStdArray(Planes<T>& source, bool copy)
 {
     if (!copy) {
         constexpr auto s = static_cast<pybind11::ssize_t>(sizeof(T));

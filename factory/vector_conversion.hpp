@@ -3,7 +3,8 @@
 // Conversion of std::vector data into Arrays. Only a flat vector of numbers holds its
 // elements as one block that an array can view; a std::vector<bool> packs its elements as
 // bits and every row of a nested vector has a block of its own, so those are copied, and
-// sharing them is refused.
+// sharing them is refused. The sources are taken as modifiable, as a shared array writes
+// into them.
 
 #include "factory/conversion_protocol.hpp"
 
@@ -19,7 +20,7 @@
 namespace factory_tests {
 
 template <class T>
-Array arrayFromVector(const std::vector<T>& source, bool copy)
+Array arrayFromVector(std::vector<T>& source, bool copy)
 {
     if constexpr (std::is_same_v<T, bool>) {
         if (!copy) {
@@ -51,7 +52,7 @@ inline void requireLengthOfTheFirst(const char* source, const std::string& part,
 }  // namespace detail
 
 template <class T>
-Array arrayFromVector(const std::vector<std::vector<T>>& source, bool copy)
+Array arrayFromVector(std::vector<std::vector<T>>& source, bool copy)
 {
     if (!copy) {
         throw pybind11::attribute_error(
@@ -69,7 +70,7 @@ Array arrayFromVector(const std::vector<std::vector<T>>& source, bool copy)
 }
 
 template <class T>
-Array arrayFromVector(const std::vector<std::vector<std::vector<T>>>& source, bool copy)
+Array arrayFromVector(std::vector<std::vector<std::vector<T>>>& source, bool copy)
 {
     if (!copy) {
         throw pybind11::attribute_error(

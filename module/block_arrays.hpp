@@ -9,8 +9,9 @@
 
 // A new array of `shape` holding a copy of the row-major block at `data`, or a writable
 // view of the block itself that nothing owns (base None), so that the block must outlive it.
+// The view writes into the block, hence a pointer to modifiable elements.
 template <class T>
-Array arrayFromBlock(const T* data, const std::vector<pybind11::ssize_t>& shape, bool copy)
+Array arrayFromBlock(T* data, const std::vector<pybind11::ssize_t>& shape, bool copy)
 {
     if (copy) {
         pybind11::array_t<T> copied(shape);

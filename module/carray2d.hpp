@@ -10,9 +10,9 @@
 // a writable view of the caller's memory that nothing owns (its base object is None), so
 // the block must outlive the result.
 template <class T>
-Array arrayFromCArray2D(const T* data, const size_t& rows, const size_t& columns, bool copy)
+Array arrayFromCArray2D(T* data, const size_t& rows, const size_t& columns, bool copy)
 {
     return arrayFromBlock(data, {static_cast<pybind11::ssize_t>(rows), static_cast<pybind11::ssize_t>(columns)}, copy);
 }
 
-extern template Array arrayFromCArray2D<int>(const int*, const size_t&, const size_t&, bool);
+extern template Array arrayFromCArray2D<int>(int*, const size_t&, const size_t&, bool);
