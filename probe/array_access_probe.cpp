@@ -3,12 +3,14 @@
 #include "array/accessor_tests.hpp"
 #include "array/flat_index_tests.hpp"
 #include "module/element_types.hpp"
+#include "probe/type_dispatch.hpp"
 
 #include <core_shared/array.hpp>
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <string>
 #include <vector>
 
 namespace py = pybind11;
@@ -39,6 +41,42 @@ void checkAccessorOfElementType(TypeList<T...>, const py::array& wrapped, const 
     }
 }
 
+// Reads the first element through one of the library's typed accessors, after writing
+// `value` through it when one is given.
+template <class T>
+T firstElementThrough(Array& array, const std::string& accessor, const py::object& value)
+{
+    const bool writes = !value.is_none();
+    if (accessor == "getItemAtIndex") {
+        T& element = array.getItemAtIndex<T>(0UL);
+        if (writes) {
+            element = value.cast<T>();
+        }
+        return element;
+    }
+    if (accessor == "getPointerOfDataSafely") {
+        T* elements = array.getPointerOfDataSafely<T>();
+        if (writes) {
+            elements[0] = value.cast<T>();
+        }
+        return elements[0];
+    }
+    if (accessor == "getAccessorOfModifiableData") {
+        auto elements = array.getAccessorOfModifiableData<T, 1>();
+        if (writes) {
+            elements(0) = value.cast<T>();
+        }
+        return elements(0);
+    }
+    if (accessor == "getAccessorOfReadOnlyData") {
+        if (writes) {
+            throw py::value_error("getAccessorOfReadOnlyData gives no way to write");
+        }
+        return array.getAccessorOfReadOnlyData<T, 1>()(0);
+    }
+    throw py::value_error("no accessor named '" + accessor + "'");
+}
+
 }  // namespace
 
 void defineArrayAccessProbes(py::module_& module)
@@ -54,4 +92,13 @@ void defineArrayAccessProbes(py::module_& module)
         "flat_indices_of_order",
         [](const py::array& wrapped, char order) { array_tests::requireFlatIndicesOfOrder(Array(wrapped), order); },
         py::arg("array"), py::arg("order"));
+    module.def(
+        "first_element_through",
+        [](const std::string& accessor, const std::string& typeName, const py::array& wrapped, const py::object& value) {
+            Array array(wrapped);
+            return visitTypeNamed(AllTypes{}, typeName, [&](auto element) -> py::object {
+                return py::cast(firstElementThrough<typename decltype(element)::type>(array, accessor, value));
+            });
+        },
+        py::arg("accessor"), py::arg("type_name"), py::arg("array"), py::arg("value") = py::none());
 }

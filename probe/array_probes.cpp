@@ -128,6 +128,9 @@ void defineArrayProbes(py::module_& module)
                        applyInPlace(target, operation, value.cast<typename decltype(element)::type>());
                    });
                });
+    module.def(
+        "print_array", [](const py::object& array, size_t maxLength) { arrayFrom(array).print(maxLength); },
+        py::arg("array"), py::arg("max_length") = 80);
     module.def("in_place_with_array", [](const py::object& array, const std::string& operation, const py::object& other) {
         Array target = arrayFrom(array);
         applyInPlace(target, operation, arrayFrom(other));

@@ -8,6 +8,7 @@
 #include "probe/type_dispatch.hpp"
 
 #include <core_shared/array.hpp>
+#include <core_shared/arrayfactory.hpp>
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -46,7 +47,7 @@ py::dict vectorToArray(const std::string& typeName, const py::object& values, bo
 {
     return visitTypeNamed(AllTypes{}, typeName, [&](auto element) -> py::object {
         using T = typename decltype(element)::type;
-        const auto source = values.cast<typename NestedVector<Depth, T>::type>();
+        auto source = values.cast<typename NestedVector<Depth, T>::type>();
         Array array = factory_tests::arrayFromVector(source, copy);
         py::dict report;
         report["dtype_num"] = array.pyArray().dtype().num();
@@ -95,6 +96,20 @@ void halfStepsCheck(const std::string& typeName, const py::array& array)
     });
 }
 
+py::object uniformFromStep(const std::string& typeName, double start, double stop, double step)
+{
+    return visitTypeNamed(NumericTypes{}, typeName, [&](auto element) -> py::object {
+        return arrayfactory::uniformFromStep<typename decltype(element)::type>(start, stop, step).pyArray();
+    });
+}
+
+py::object uniformFromCount(const std::string& typeName, double start, double stop, size_t count, bool endpoint)
+{
+    return visitTypeNamed(NumericTypes{}, typeName, [&](auto element) -> py::object {
+        return arrayfactory::uniformFromCount<typename decltype(element)::type>(start, stop, count, endpoint).pyArray();
+    });
+}
+
 }  // namespace
 
 void defineFactoryProbes(py::module_& module)
@@ -105,4 +120,8 @@ void defineFactoryProbes(py::module_& module)
     module.def("filled_array_check", &filledArrayCheck, py::arg("family"), py::arg("type_name"), py::arg("array"));
     module.def("step_range_check", &stepRangeCheck, py::arg("test"), py::arg("type_name"), py::arg("array"));
     module.def("half_steps_check", &halfStepsCheck, py::arg("type_name"), py::arg("array"));
+    module.def("uniform_from_step", &uniformFromStep, py::arg("type_name"), py::arg("start"), py::arg("stop"),
+               py::arg("step"));
+    module.def("uniform_from_count", &uniformFromCount, py::arg("type_name"), py::arg("start"), py::arg("stop"),
+               py::arg("count"), py::arg("endpoint"));
 }
