@@ -13,6 +13,9 @@ import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 _IN_CHILD = "SUITE_CASE_IN_CHILD_PROCESS"
+# One thread for NumPy's linear algebra, which a case does not use: its thread pool costs a
+# child more start-up time than the case itself.
+_CHILD_ENVIRONMENT = {_IN_CHILD: "1", "OPENBLAS_NUM_THREADS": "1", "OMP_NUM_THREADS": "1"}
 
 
 def _outcome(returncode):
@@ -35,7 +38,7 @@ def in_child_process(timeout=120):
             try:
                 child = subprocess.run(
                     [sys.executable, "-m", "pytest", "-q", "-p", "no:xdist", node_id],
-                    cwd=ROOT, env=dict(os.environ, **{_IN_CHILD: "1"}),
+                    cwd=ROOT, env=dict(os.environ, **_CHILD_ENVIRONMENT),
                     capture_output=True, text=True, timeout=timeout,
                 )
             except subprocess.TimeoutExpired:

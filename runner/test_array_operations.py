@@ -7,6 +7,7 @@ import pytest
 
 import core_bindings
 import suite_probe
+from child_process import in_child_process
 
 MATRIX = np.arange(6, dtype=np.int32).reshape(2, 3)
 GREEK = "\u03c1\u03c9"
@@ -28,10 +29,25 @@ GREEK = "\u03c1\u03c9"
         (GREEK, GREEK, True),
         ("test", "toto", False),
         ("0", np.zeros(1, dtype=np.int32), False),
+        # Exact, in no common type that would round either side.
+        (np.array([2**53 + 1]), np.array([2.0**53]), False),
+        (np.array([2**63 - 1]), np.array([2.0**63]), False),
+        (np.array([2**64 - 1], dtype=np.uint64), np.array([2.0**64]), False),
+        (np.array([-1], dtype=np.int64), np.array([2**64 - 1], dtype=np.uint64), False),
+        (np.array([-1], dtype=np.int8), np.array([255], dtype=np.uint8), False),
+        (np.array([2**63], dtype=np.uint64), np.array([2.0**63]), True),
+        (np.array([0.1], dtype=np.float32), np.array([0.1]), False),
+        (np.array([0.5], dtype=np.float32), np.array([0.5]), True),
+        (np.array([True, False]), np.array([1.0, -0.0]), True),
+        (np.array([np.nan]), np.array([np.nan]), False),
+        (np.arange(6)[::-1], np.arange(5, -1, -1), True),
+        (np.broadcast_to(np.arange(3), (2, 3)), np.array([0, 1, 2, 0, 1, 2]), True),
     ],
     ids=["int and float zeros", "C and F order", "transposed", "2x3 and flat", "view and its values",
          "3 and 4 elements", "last value", "large int64", "bool and uint8", "text", "unicode text",
-         "other text", "text and number"],
+         "other text", "text and number", "2^53 + 1", "int64 max and 2^63", "uint64 max and 2^64",
+         "-1 and uint64 max", "int8 -1 and uint8 255", "uint64 and double 2^63", "float and double 0.1",
+         "float and double 0.5", "bool and double", "NaN", "reversed view", "broadcast view"],
 )
 def test_arrays_compare_by_values_in_row_major_order(a, b, equal):
     assert suite_probe.compare(a, b) == (equal, not equal)
@@ -52,6 +68,67 @@ def test_arrays_compare_by_values_in_row_major_order(a, b, equal):
 )
 def test_an_array_equals_a_scalar_when_every_element_does(array, type_name, value, equal):
     assert suite_probe.compare_with_scalar(array, type_name, value) == (equal, not equal)
+
+
+@pytest.mark.parametrize(
+    ("array", "type_name", "value", "equal"),
+    [
+        (np.array([2**53 + 1]), "double", 2.0**53, False),
+        (np.array([2**63 - 1]), "double", 2.0**63, False),
+        (np.array([2**64 - 1], dtype=np.uint64), "int64", -1, False),
+        (np.array([255], dtype=np.uint8), "int8", -1, False),
+        (np.array([0.1]), "float", 0.1, False),
+        (np.array([3.0, 3.0]), "uint8", 3, True),
+        (np.array([1, 1], dtype=np.uint8), "bool", True, True),
+    ],
+    ids=["2^53 + 1", "int64 max and 2^63", "uint64 max and -1", "uint8 255 and -1", "double and float 0.1",
+         "doubles and uint8", "uint8 and bool"],
+)
+def test_an_element_equals_a_scalar_of_another_type_only_as_the_same_number(array, type_name, value, equal):
+    assert suite_probe.compare_with_scalar(array, type_name, value) == (equal, not equal)
+
+
+# The None array, arrays without elements and text arrays, each against what it is not.
+UNEQUAL_PAIRS = [
+    (None, np.zeros(1)),
+    (None, "None"),
+    (np.zeros(0), np.zeros(1)),
+    (np.zeros((2, 0), dtype=np.int32), np.zeros(2, dtype=np.int32)),
+    (np.zeros(0, dtype="S3"), "x"),
+    (np.zeros(1, dtype=np.int32), "0"),
+    (np.array([b"1", b"2"]), np.array([1, 2])),
+    (np.array(["1"]), np.array([1])),
+    (np.array([b""]), None),
+]
+
+
+@pytest.mark.parametrize(
+    ("a", "b"), UNEQUAL_PAIRS,
+    ids=["None and a number", "None and a text", "none and one element", "2x0 and 2", "no text and a text",
+         "number and text", "texts and numbers", "unicode text and a number", "empty text and None"],
+)
+def test_arrays_of_different_kinds_are_unequal_either_way(a, b):
+    assert suite_probe.compare(a, b) == (False, True)
+    assert suite_probe.compare(b, a) == (False, True)
+
+
+@pytest.mark.parametrize(
+    ("array", "type_name", "value"),
+    [(None, "int32", 0), (np.zeros(0, dtype=np.int32), "int32", 0), (np.zeros((2, 0)), "double", 0.0),
+     ("0", "int32", 0), (np.array([b"0", b"0"]), "uint8", 0), (np.zeros(0, dtype="S1"), "bool", False)],
+    ids=["None", "no elements", "2x0", "text", "two texts", "no text"],
+)
+def test_an_array_without_numbers_equals_no_scalar(array, type_name, value):
+    assert suite_probe.compare_with_scalar(array, type_name, value) == (False, True)
+
+
+@pytest.mark.parametrize(
+    ("array", "text"),
+    [(None, "None"), (np.zeros(0, dtype="S1"), ""), (np.zeros(1, dtype=np.uint8), "\x00"), (np.array([0]), "0")],
+    ids=["None", "no text", "zero byte", "zero"],
+)
+def test_an_array_without_text_equals_no_text(array, text):
+    assert suite_probe.compare_with_text(array, text) == (False, True)
 
 
 @pytest.mark.parametrize(
@@ -188,13 +265,53 @@ def test_an_integer_division_that_would_trap_is_refused_and_changes_nothing(valu
         (np.zeros(2, dtype=np.bool_), np.zeros(2, dtype=np.bool_), TypeError,
          "in-place arithmetic between arrays of bool and bool elements"),
         ("ab", "cd", TypeError, "in-place arithmetic with an array containing a string"),
+        (np.zeros(2), None, ValueError, "in-place arithmetic between arrays of 2 and 0 elements"),
+        (np.zeros(1), "ab", TypeError, "in-place arithmetic with an array containing a string"),
+        (np.zeros(2, dtype=np.uint8), np.zeros(2, dtype=np.int8), TypeError,
+         "in-place arithmetic between arrays of uint8 and int8 elements"),
+        (np.zeros(2, dtype=np.float32), np.zeros(2), TypeError,
+         "in-place arithmetic between arrays of float and double elements"),
+        (np.zeros(2, dtype=">i4"), np.zeros(2, dtype=">i4"), TypeError, "unsupported element type dtype('>i4')"),
     ],
-    ids=["sizes", "element types", "bool", "text"],
+    ids=["sizes", "element types", "bool", "text", "None operand", "text operand", "uint8 and int8", "float and double",
+         "foreign byte order"],
 )
 def test_in_place_arithmetic_with_an_unfit_array_is_refused(a, b, error_class, message):
     with pytest.raises(error_class) as raised:
         suite_probe.in_place_with_array(a, "+", b)
     assert str(raised.value) == message
+
+
+def _read_only(array):
+    array.flags.writeable = False
+    return array
+
+
+@pytest.mark.parametrize("operation", ["+", "-", "*", "/"])
+@pytest.mark.parametrize(
+    ("target", "type_name", "error_class", "message"),
+    [
+        ("ab", "int32", TypeError, "cannot assign a scalar to an array containing a string"),
+        (None, "int32", TypeError, "Wrong requested type int32"),
+        (np.ones(2, dtype=np.int8), "uint8", TypeError, "Wrong requested type uint8"),
+        (_read_only(np.ones(2, dtype=np.int32)), "int32", ValueError, "array is not writeable"),
+    ],
+    ids=["text", "None", "int8 and uint8", "read-only"],
+)
+def test_in_place_arithmetic_with_a_scalar_refuses_with_a_message(operation, target, type_name, error_class, message):
+    before = None if isinstance(target, (str, type(None))) else target.copy()
+    with pytest.raises(error_class) as raised:
+        suite_probe.in_place_with_scalar(target, operation, type_name, 1)
+    assert str(raised.value) == message
+    if before is not None:
+        assert target.tolist() == before.tolist()
+
+
+def test_in_place_arithmetic_into_a_read_only_array_is_refused_and_changes_nothing():
+    target = _read_only(np.ones(3))
+    with pytest.raises(ValueError, match="^array is not writeable$"):
+        suite_probe.in_place_with_array(target, "+", np.ones(3))
+    assert target.tolist() == [1.0, 1.0, 1.0]
 
 
 def test_in_place_arithmetic_with_a_scalar_of_another_type_is_refused():
@@ -250,3 +367,88 @@ def test_a_longer_form_is_cut_to_the_limit_around_an_ellipsis(max_length, printe
 
 def test_str_of_an_array_is_its_print_string_without_the_line_feed():
     assert str(core_bindings.Array(MATRIX)) == "[ 0 1 2 3 4 5 ]"
+
+
+@pytest.mark.parametrize(
+    ("value", "max_length", "written"),
+    [
+        (np.arange(3, dtype=np.int32), 80, "[ 0 1 2 ]\n"),
+        (np.array([0.5, -1.25, 1e20, 1 / 3]), 80, "[ 0.5 -1.25 1e+20 0.333333 ]\n"),
+        (np.array([0.1, 16777217.0], dtype=np.float32), 80, "[ 0.1 1.67772e+07 ]\n"),
+        (np.array([np.nan, np.inf, -np.inf]), 80, "[ nan inf -inf ]\n"),
+        (np.array([-1, 65], dtype=np.int8), 80, "[ -1 65 ]\n"),
+        (np.array([2**64 - 1], dtype=np.uint64), 80, "[ 18446744073709551615 ]\n"),
+        (np.array([True, False]), 80, "[ True False ]\n"),
+        (np.arange(9).reshape(3, 3)[::-1, 1:], 80, "[ 7 8 4 5 1 2 ]\n"),
+        (np.arange(100), 50, FULL_RANGE[:24] + "..." + FULL_RANGE[-23:]),
+        # A cut that drops the line feed gets one from print.
+        (np.arange(100), 4, "[...\n"),
+        (None, 80, "None\n"),
+        ("test string", 80, "test string\n"),
+    ],
+    ids=["int32", "double", "float", "not finite", "int8", "uint64", "bool", "reversed view", "cut", "cut short",
+         "None", "text"],
+)
+def test_print_writes_the_print_string_to_the_standard_output_and_ends_the_line(capfd, value, max_length, written):
+    suite_probe.print_array(value, max_length)
+    assert capfd.readouterr() == (written, "")
+
+
+def unaligned(values, dtype):
+    """The values in an array that begins one byte into a buffer of its own."""
+    dtype = np.dtype(dtype)
+    view = np.zeros(len(values) * dtype.itemsize + 1, np.uint8)[1:].view(dtype)
+    view[:] = values
+    return view
+
+
+NUMERIC_TYPES = {"float": np.float32, "double": np.float64, "int8": np.int8, "int16": np.int16, "int32": np.int32,
+                 "int64": np.int64, "uint8": np.uint8, "uint16": np.uint16, "uint32": np.uint32, "uint64": np.uint64}
+
+
+# Loading such elements through a T* is undefined (and what the sanitizer run reports).
+@pytest.mark.parametrize("type_name", NUMERIC_TYPES)
+@in_child_process()
+def test_the_elements_of_an_unaligned_view_are_read_and_written_as_they_are(type_name):
+    dtype = NUMERIC_TYPES[type_name]
+    array = unaligned([1, 2, 3, 4], dtype)
+    assert str(core_bindings.Array(array)) == "[ 1 2 3 4 ]"
+    assert str(core_bindings.Array(array[::-2])) == "[ 4 2 ]"
+    assert suite_probe.compare(array, np.array([1, 2, 3, 4])) == (True, False)
+    assert suite_probe.compare(array[1:], unaligned([2, 3, 4], dtype)) == (True, False)
+    assert suite_probe.compare_with_scalar(array, type_name, 1) == (False, True)
+    suite_probe.in_place_with_scalar(array, "*", type_name, 2)
+    assert array.tolist() == [2, 4, 6, 8]
+    suite_probe.in_place_with_array(array, "-", unaligned([1, 1, 1, 1], dtype))
+    assert array.tolist() == [1, 3, 5, 7]
+    suite_probe.assign_scalar(array[::2], type_name, 9)
+    assert array.tolist() == [9, 3, 9, 7]
+    assert suite_probe.compare_with_scalar(array[::2], type_name, 9) == (True, False)
+
+
+def _shown_by_str(first_elements, last_elements):
+    """str() of a long array: the first 39 and last 38 characters of its form around "...",
+    without the line feed."""
+    head = "[ " + "".join(f"{element} " for element in first_elements)
+    tail = "".join(f"{element} " for element in last_elements) + "]\n"
+    return head[:39] + "..." + tail[-38:-1]
+
+
+# 2^40 elements: a print or a comparison that visited, or copied, them all would not return.
+HUGE_BROADCASTS = {
+    "rows": (lambda: np.broadcast_to(np.arange(1024), (2**30, 1024)), _shown_by_str(range(20), range(1004, 1024))),
+    "one value": (lambda: np.broadcast_to(np.float64(1.5), (2**40,)), _shown_by_str(["1.5"] * 20, ["1.5"] * 20)),
+}
+
+
+@pytest.mark.parametrize(("make", "shown"), HUGE_BROADCASTS.values(), ids=HUGE_BROADCASTS.keys())
+@in_child_process(timeout=120)
+def test_a_broadcast_view_of_2_to_the_40_elements_prints_and_compares_promptly(make, shown):
+    view = make()
+    assert view.size == 2**40
+    assert str(core_bindings.Array(view)) == shown
+    assert len(core_bindings.Array(view).getPrintString(80)) == 80
+    # Both differ from their first element on.
+    assert suite_probe.compare_with_scalar(view, "int64", 7) == (False, True)
+    assert suite_probe.compare(view, np.broadcast_to(np.float64(-1.0), view.shape)) == (False, True)
+    assert suite_probe.compare(view, np.arange(3)) == (False, True)

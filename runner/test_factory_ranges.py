@@ -6,6 +6,7 @@ import pytest
 
 import suite_probe
 import tests
+from child_process import in_child_process
 from expected_surface import TYPE_SUFFIXES
 
 FLOATING_POINT_TYPES = {"float": np.float32, "double": np.float64}
@@ -60,6 +61,54 @@ def test_a_float_step_test_refuses_a_difference_of_the_epsilon_or_more(last):
         suite_probe.step_range_check("uniformFromCount_positive_step", "float", values)
 
 
+def unaligned(values, dtype):
+    """The values in an array that begins one byte into a buffer of its own."""
+    dtype = np.dtype(dtype)
+    view = np.zeros(len(values) * dtype.itemsize + 1, np.uint8)[1:].view(dtype)
+    view[:] = values
+    return view
+
+
+# Read as a block from the data pointer, each of these would give other values than its
+# own, read past its memory, or load misaligned values.
+@pytest.mark.parametrize(
+    ("test", "type_name", "make", "message"),
+    [
+        ("positive", "uint64", lambda: np.arange(0, 10, 2, dtype=np.uint8), "elements are not of type uint64"),
+        ("positive", "int32", lambda: np.arange(0, 10, 2, dtype=">i4"), "elements are not of type int32"),
+        ("positive", "int32", lambda: np.arange(0, 20, 2, dtype=np.int32)[::2],
+         "elements do not lie one after another in memory"),
+        ("negative", "int64", lambda: np.arange(2, 11, 2, dtype=np.int64)[::-1],
+         "elements do not lie one after another in memory"),
+        ("positive", "double", lambda: unaligned([0, 2, 4, 6, 8], np.float64), "elements are not aligned for double"),
+    ],
+    ids=["uint8 as uint64", "foreign byte order", "strided view", "reversed view", "unaligned"],
+)
+@in_child_process()
+def test_a_step_test_reads_nothing_of_an_array_it_cannot_read_as_a_block(capfdbinary, test, type_name, make, message):
+    with pytest.raises(ValueError) as raised:
+        suite_probe.step_range_check(f"uniformFromCount_{test}_step", type_name, make())
+    assert str(raised.value) == "uniformFromStep failed: " + message
+    assert capfdbinary.readouterr().out == b""
+
+
+@pytest.mark.parametrize(
+    ("type_name", "make", "message"),
+    [
+        ("float", lambda: np.arange(5) * 0.5, "elements are not of type float"),
+        ("double", lambda: (np.arange(10) * 0.5)[::2], "elements do not lie one after another in memory"),
+        ("double", lambda: (np.arange(5) * 0.5)[::-1], "elements do not lie one after another in memory"),
+        ("float", lambda: unaligned([0, 0.5, 1, 1.5, 2], np.float32), "elements are not aligned for float"),
+    ],
+    ids=["double as float", "strided view", "reversed view", "unaligned"],
+)
+@in_child_process()
+def test_the_floating_point_test_reads_nothing_of_an_array_it_cannot_read_as_a_block(type_name, make, message):
+    with pytest.raises(ValueError) as raised:
+        suite_probe.half_steps_check(type_name, make())
+    assert str(raised.value) == "uniformFromCount floating point: " + message
+
+
 @pytest.mark.parametrize(
     ("values", "message"),
     [
@@ -74,3 +123,106 @@ def test_the_floating_point_test_checks_the_count_before_it_reads_five_values(ty
     with pytest.raises(ValueError) as raised:
         suite_probe.half_steps_check(type_name, np.array(values, dtype=FLOATING_POINT_TYPES[type_name]))
     assert str(raised.value) == "uniformFromCount floating point: " + message
+
+
+INTEGER_TYPES = {"int8": np.int8, "int16": np.int16, "int32": np.int32, "int64": np.int64, "uint8": np.uint8,
+                 "uint16": np.uint16, "uint32": np.uint32, "uint64": np.uint64}
+
+
+@pytest.mark.parametrize(
+    ("type_name", "start", "stop", "step", "values"),
+    [
+        ("double", 0.3, 0.9, 0.2, [0.3, 0.5, 0.7]),
+        ("double", 0.1, 0.4, 0.1, [0.1, 0.2, 0.30000000000000004]),
+        ("double", 0.9, 0.3, -0.2, [0.9, 0.7, 0.5]),
+        ("double", 1.0, 1.0, 0.5, []),
+        ("double", 0.0, 1e-300, 1e300, [0.0]),
+        # The double before 1 is a float 1.
+        ("float", 1 - 2**-30, 1.0, 1.0, []),
+        # Conversion to an integer truncates towards zero, here up to the stop.
+        ("int32", -3.5, -3.0, 1.0, []),
+        ("int32", 0.5, 3.0, 1.0, [0, 1, 2]),
+        ("uint8", 10.0, 0.0, -2.0, [10, 8, 6, 4, 2]),
+        ("int64", 2.0**63 - 4096, 2.0**63, 2048.0, [2**63 - 4096, 2**63 - 2048]),
+        ("int64", -(2.0**63), -(2.0**63) + 4096, 2048.0, [-(2**63), -(2**63) + 2048]),
+        ("uint64", 2.0**64 - 4096, 2.0**64, 2048.0, [2**64 - 4096, 2**64 - 2048]),
+    ],
+)
+def test_a_range_by_step_stops_before_its_stop(type_name, start, stop, step, values):
+    assert suite_probe.uniform_from_step(type_name, start, stop, step).tolist() == values
+
+
+@pytest.mark.parametrize("type_name", ["int8", "int16", "int32", "uint8", "uint16", "uint32"])
+def test_a_range_ends_exactly_at_the_largest_value_of_its_type(type_name):
+    largest = int(np.iinfo(INTEGER_TYPES[type_name]).max)
+    expected = [largest - 2, largest - 1, largest]
+    assert suite_probe.uniform_from_step(type_name, largest - 2, largest + 1, 1).tolist() == expected
+    assert suite_probe.uniform_from_count(type_name, largest - 2, largest, 3, True).tolist() == expected
+
+
+@pytest.mark.parametrize("type_name", FLOATING_POINT_TYPES)
+def test_a_range_by_count_ends_exactly_at_the_largest_floating_point_value(type_name):
+    largest = float(np.finfo(FLOATING_POINT_TYPES[type_name]).max)
+    assert suite_probe.uniform_from_count(type_name, 0.0, largest, 2, True).tolist() == [0.0, largest]
+
+
+def _held(type_name, value):
+    return float(np.float32(value)) if type_name == "float" else value
+
+
+# Every tenth from -2 to 2 as start and stop, steps of one to fifteen tenths towards the stop.
+@pytest.mark.parametrize("type_name", FLOATING_POINT_TYPES)
+def test_every_value_of_a_range_of_tenths_lies_strictly_before_its_stop(type_name):
+    tenths = [i / 10 for i in range(-20, 21)]
+    for start in tenths:
+        for stop in tenths:
+            for step in (i / 10 if stop >= start else -i / 10 for i in range(1, 16)):
+                before = (lambda x: x < stop) if step > 0 else (lambda x: x > stop)  # noqa: E731
+                candidates = (start + i * step for i in range(int(np.ceil((stop - start) / step))))
+                expected = [_held(type_name, x) for x in candidates if before(x) and before(_held(type_name, x))]
+                values = suite_probe.uniform_from_step(type_name, start, stop, step).astype(np.float64).tolist()
+                assert values == expected, (start, stop, step)
+                assert all(before(value) for value in values), (start, stop, step)
+
+
+RANGE_REFUSALS = [
+    ("double", 0.0, 1e20, 1.0, "range from 0 to 1e+20 by 1 has more values than an array of double can hold"),
+    ("double", 0.0, 1e300, 1e-300, "range from 0 to 1e+300 by 1e-300 has more values than an array of double can hold"),
+    # stop - start overflows.
+    ("int8", -1e308, 1e308, 1.0, "range from -1e+308 to 1e+308 by 1 has more values than an array of int8 can hold"),
+    ("double", 0.0, 1.0, float("inf"), "range step must be finite"),
+    ("double", float("nan"), 1.0, 1.0, "range start must be finite"),
+    ("double", 0.0, 1.0, 0.0, "range step must not be zero"),
+    # (stop - start) * step underflows to zero.
+    ("double", 0.0, 1e-200, -1e-200, "range step -1e-200 leads away from stop 1e-200 when starting at 0"),
+    ("uint64", 2.0**64, 2.0**65, 2.0**64, "range value 18446744073709551616 is out of range for uint64"),
+    ("int64", 2.0**63, 2.0**64, 2.0**63, "range value 9223372036854775808 is out of range for int64"),
+    ("int64", -(2.0**63) - 2048, 0.0, 2.0**62, "range value -9223372036854777856 is out of range for int64"),
+    ("int32", 2.0**31 - 1, 2.0**31 + 1, 1.0, "range value 2147483648 is out of range for int32"),
+    ("uint8", -1.0, 2.0, 1.0, "range value -1 is out of range for uint8"),
+    ("uint8", 250.0, 257.0, 1.0, "range value 256 is out of range for uint8"),
+    ("float", 0.0, 1e300, 1e299, "range value 1e+299 is out of range for float"),
+]
+
+
+@pytest.mark.parametrize(("type_name", "start", "stop", "step", "message"), RANGE_REFUSALS)
+def test_a_range_by_step_that_no_array_can_hold_is_refused(type_name, start, stop, step, message):
+    with pytest.raises(ValueError) as raised:
+        suite_probe.uniform_from_step(type_name, start, stop, step)
+    assert str(raised.value) == message
+
+
+@pytest.mark.parametrize(
+    ("type_name", "start", "stop", "count", "message"),
+    [
+        ("int64", 0.0, 2.0**63, 2, "range value 9223372036854775808 is out of range for int64"),
+        ("uint64", 0.0, 2.0**64, 3, "range value 18446744073709551616 is out of range for uint64"),
+        ("double", -1e308, 1e308, 3, "range step between start and stop must be finite"),
+        ("int8", 0.0, 1.0, 2**63, "a range of 9223372036854775808 values is too large for an array of int8"),
+        ("double", 0.0, 1.0, 2**64 - 1, "a range of 18446744073709551615 values is too large for an array of double"),
+    ],
+)
+def test_a_range_by_count_that_no_array_can_hold_is_refused(type_name, start, stop, count, message):
+    with pytest.raises(ValueError) as raised:
+        suite_probe.uniform_from_count(type_name, start, stop, count, True)
+    assert str(raised.value) == message

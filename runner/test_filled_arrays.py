@@ -6,6 +6,7 @@ import pytest
 from numpy.lib.stride_tricks import as_strided
 
 import suite_probe
+from child_process import in_child_process
 
 F32 = np.float32
 
@@ -71,4 +72,29 @@ FAILING = [
 def test_the_first_fault_decides_the_message(family, type_name, array, message):
     with pytest.raises(ValueError) as raised:
         suite_probe.filled_array_check(family, type_name, array)
+    assert str(raised.value) == message
+
+
+def _unaligned_zeros(shape, dtype):
+    dtype = np.dtype(dtype)
+    return np.zeros(int(np.prod(shape)) * dtype.itemsize + 1, np.uint8)[1:].view(dtype).reshape(shape)
+
+
+# Read as a block from the data pointer, each of these would be read past its memory or as
+# misaligned values, so none is read.
+@pytest.mark.parametrize(
+    ("family", "type_name", "make", "message"),
+    [
+        # The strides of a 3 x 2 array on a 2 x 3 array over five elements.
+        ("zeros_c_order", "float", lambda: as_strided(np.zeros(5, F32), (2, 3), (8, 4)), "zeros C-order: incorrect strides"),
+        ("ones_f_order", "int16", lambda: np.ones((4, 6), np.int16, order="F")[::-2, ::-2], "ones F-order: incorrect strides"),
+        ("zeros_c_order", "double", lambda: _unaligned_zeros((3, 2), np.float64),
+         "zeros C-order: elements are not aligned for double"),
+    ],
+    ids=["matching strides of another shape", "reversed view", "unaligned"],
+)
+@in_child_process()
+def test_an_array_that_is_not_one_aligned_block_is_not_read(family, type_name, make, message):
+    with pytest.raises(ValueError) as raised:
+        suite_probe.filled_array_check(family, type_name, make())
     assert str(raised.value) == message
