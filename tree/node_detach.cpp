@@ -72,7 +72,7 @@ void test_detach_2()
     const std::vector<std::shared_ptr<Node>>& remaining = a->children();
     for (size_t j = 0; j < remaining.size(); ++j) {
         const std::string expected = std::to_string(j < 2 ? j : j + 1);
-        if (remaining[j]->name() != expected) {
+        if (!remaining[j] || remaining[j]->name() != expected) {
             throw pybind11::value_error("wrong name, expected " + expected);
         }
     }
