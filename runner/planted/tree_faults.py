@@ -1,6 +1,7 @@
 """Planted faults of the tree tests: nodes, links, detach, printing, navigation, node data and
 tree files."""
 
+import collections
 import functools
 
 import planted
@@ -362,4 +363,39 @@ FAULTS = [
         {"io test_read": RuntimeError("read: 'test_read.cgns' is damaged")},
         passes=("io test_write_nodes",),
     ),
+]
+
+
+# --- what the caller finds --------------------------------------------------------------------
+# The file functions and the two functions that change a node from Python check nothing: the
+# caller does. Each row: a fault, an examination of planted.tree_callers, and what the caller
+# then finds, which differs from what it finds with the library as it is.
+
+CallerFault = collections.namedtuple("CallerFault", "name examination finds")
+
+
+def node(name, data=None, children=(), type_="DataArray_t"):
+    return [name, type_, data, list(children)]
+
+
+def values(dtype, *numbers):
+    return {"dtype": dtype, "values": list(numbers)}
+
+
+D = node("d")
+B = node("b", values("float32", -1.0, -0.5, 0.0, 0.5, 1.0), [D])
+C = node("c", "toto")
+DATA_OF_A = values("int32", *range(10))
+
+CALLER_FAULTS = [
+    CallerFault("read_renames_the_root", "read", node("renamed", DATA_OF_A, [B, C])),
+    CallerFault("read_retypes_the_root", "read", node("a", DATA_OF_A, [B, C], type_="Zone_t")),
+    CallerFault("read_drops_the_data_of_the_root", "read", node("a", None, [B, C])),
+    CallerFault("read_drops_the_last_child", "read", node("a", DATA_OF_A, [B])),
+    CallerFault("read_returns_no_tree", "read", None),
+    CallerFault("set_data_is_dropped", "read", node("a", None, [node("b", None, [D]), node("c")])),
+    CallerFault("writing_leaves_out_the_last_child", "written", node("a", DATA_OF_A, [B])),
+    CallerFault("writing_leaves_out_the_last_child", "read", node("a", DATA_OF_A, [B])),
+    CallerFault("retyping_is_ignored", "renamed_and_retyped", ["NewName", "DataArray_t"]),
+    CallerFault("attach_puts_the_child_first", "with_children_added", node("a", None, [node("d"), node("b", None, [node("c")])])),
 ]
