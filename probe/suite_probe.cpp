@@ -7,6 +7,7 @@
 #include "probe/array_access_probe.hpp"
 #include "probe/array_probes.hpp"
 #include "probe/factory_probes.hpp"
+#include "probe/numpy_experiment_probe.hpp"
 #include "probe/type_dispatch.hpp"
 
 #include <core_shared/array.hpp>
@@ -131,4 +132,5 @@ PYBIND11_MODULE(suite_probe, module)
     defineArrayAccessProbes(module);
     defineFactoryProbes(module);
     defineArrayProbes(module);
+    defineNumpyExperimentProbes(module);
 }
