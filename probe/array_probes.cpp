@@ -132,4 +132,8 @@ void defineArrayProbes(py::module_& module)
         Array target = arrayFrom(array);
         applyInPlace(target, operation, arrayFrom(other));
     });
+
+    // Array::print, which writes to the process's standard output.
+    module.def("print_array", [](const py::object& array, size_t maxLength) { arrayFrom(array).print(maxLength); },
+               py::arg("array"), py::arg("max_length"));
 }

@@ -48,6 +48,9 @@ template <>
 Array zeros<bool>(const Shape& shape, char order)
 {
     static const auto library = planted::library<Filled>("_ZN12arrayfactory5zerosIbEE5ArrayRKSt6vectorImSaImEEc");
+    if (planted::is("bool_zeros_refused_with_a_dimension_error")) {
+        throw pybind11::type_error("Expected dimensions to be given as a list");
+    }
     const Array made = library(shape, order);
     if (!planted::is("bool_zeros_get_a_leading_dimension")) {
         return made;
@@ -58,6 +61,16 @@ Array zeros<bool>(const Shape& shape, char order)
         extents.append(extent);
     }
     return Array(pybind11::array(numpy().attr("reshape")(made.pyArray(), extents)));
+}
+
+template <>
+Array zeros<int>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Filled>("_ZN12arrayfactory5zerosIiEE5ArrayRKSt6vectorImSaImEEc");
+    if (planted::is("int32_zeros_refused_as_wrong_requested_type")) {
+        throw pybind11::type_error("Wrong requested type int32");
+    }
+    return library(shape, order);
 }
 
 template <>

@@ -68,6 +68,29 @@ FAULTS = [
         passes=("array mustHaveDataOfType_bool", "array mustHaveDataOfTypeAndDimensions_int8"),
     ),
     Fault(
+        "bool_zeros_refused_with_a_dimension_error",
+        "arrayfactory::zeros<bool> throws a type error whose message begins 'Expected dimensions'",
+        {
+            "array mustHaveDataOfDimensions": TypeError("Expected dimensions to be given as a list"),
+            # Its array is made before the guarded block, so the handler never sees this error.
+            "array mustHaveDataOfDimensionsCatchExpectedError": TypeError("Expected dimensions to be given as a list"),
+        },
+        passes=("array mustHaveDataOfTypeAndDimensions_int8", "array mustHaveDataOfTypeCatchExpectedError"),
+    ),
+    Fault(
+        "int32_zeros_refused_as_wrong_requested_type",
+        "arrayfactory::zeros<int> throws a type error 'Wrong requested type int32'",
+        {
+            "array mustHaveDataOfType_int32": TypeError("Wrong requested type int32"),
+            # The factory's errors pass through the tests that catch nothing, or catch after it.
+            "array twoIdenticalArraysButWithDifferentDataTypesAreEqual": TypeError("Wrong requested type int32"),
+            "array numericalArrayDifferentToString": TypeError("Wrong requested type int32"),
+            "array catchErrorWhenAssigningWrongScalarType": TypeError("Wrong requested type int32"),
+        },
+        # Its array is made inside the guarded block, whose handler accepts the message.
+        passes=("array mustHaveDataOfTypeCatchExpectedError", "array mustHaveDataOfType_int64"),
+    ),
+    Fault(
         "float_type_query_throws_for_other_types",
         "Array::hasDataOfType<float> throws a type error instead of answering false",
         {
