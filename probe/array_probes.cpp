@@ -93,7 +93,8 @@ void defineArrayProbes(py::module_& module)
                py::arg("whole"));
     module.def("expect_size_check_to_accept_then_refuse",
                [](const py::array& array, const std::vector<float>& sameSize, const std::vector<float>& otherSize) {
-                   array_tests::expectSizeCheckToAcceptThenRefuse(Array(array), sameSize, otherSize);
+                   array_tests::expectSizeCheckToAcceptThenRefuse(
+                       Array(array), [&] { return sameSize; }, [&] { return otherSize; });
                });
 
     // The answers of == and != as a tuple.
