@@ -71,6 +71,9 @@ Array& Array::operator=<double>(const double& value)
         if (planted::is("wrong_scalar_type_refused_in_other_words")) {
             throw pybind11::type_error("cannot store a double in an array of int32");
         }
+        if (planted::is("wrong_scalar_type_refused_as_value_error")) {
+            throw pybind11::value_error("Wrong requested type double");
+        }
     }
     return library(this, value);
 }

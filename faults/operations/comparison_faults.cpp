@@ -112,6 +112,9 @@ bool Array::operator==<short>(const short& value) const
     if (hasDataOfType<short>() && planted::is("int16_scalar_equality_holds_when_any_element_does")) {
         return numpy().attr("any")(numpy().attr("equal")(pyArray(), value)).cast<bool>();
     }
+    if (value == 7 && planted::is("int16_arrays_equal_seven")) {
+        return true;
+    }
     return library(this, value);
 }
 
@@ -119,7 +122,8 @@ template <>
 bool Array::operator!=<short>(const short& value) const
 {
     static const auto library = planted::library<bool (*)(const Array*, const short&)>("_ZNK5ArrayneIsEEbRKT_");
-    if (hasDataOfType<short>() && planted::is("int16_scalar_equality_holds_when_any_element_does")) {
+    if ((hasDataOfType<short>() && planted::is("int16_scalar_equality_holds_when_any_element_does"))
+        || (value == 7 && planted::is("int16_arrays_equal_seven"))) {
         return !(*this == value);
     }
     return library(this, value);

@@ -221,6 +221,13 @@ FAULTS = [
         passes=("array arrayOfZerosIsEqualToScalarZero_int16", "array arrayOfZerosIsDifferentToScalarOne_int16"),
     ),
     Fault(
+        "int16_arrays_equal_seven",
+        "Array == short and Array != short answer equal for the scalar 7",
+        # 7 is the last scalar the range test asks about: three beyond the range's five values.
+        {"array rangeIsNeverEqualToScalar": ValueError("expected array different to scalar: failed operator==")},
+        passes=("array arrayOfZerosIsDifferentToScalarOne_int16",),
+    ),
+    Fault(
         "float_scalar_comparisons_answer_false",
         "Array == float and Array != float both answer false for an array of float",
         {
@@ -318,6 +325,12 @@ FAULTS = [
         "wrong_scalar_type_refused_in_other_words",
         "Array = double on an array of int32 is refused with a message not beginning 'Wrong requested'",
         {"array catchErrorWhenAssigningWrongScalarType": TypeError("cannot store a double in an array of int32")},
+        passes=("array catchErrorWhenAssigningScalarToStringArray",),
+    ),
+    Fault(
+        "wrong_scalar_type_refused_as_value_error",
+        "Array = double on an array of int32 is refused with a value error instead of a type error",
+        {"array catchErrorWhenAssigningWrongScalarType": ValueError("Wrong requested type double")},
         passes=("array catchErrorWhenAssigningScalarToStringArray",),
     ),
     Fault(
