@@ -62,7 +62,8 @@ FAULTS = [
         {
             "array mustHaveDataOfDimensions": TypeError("Expected dimensions: 1, but got: 2"),
             "array mustHaveDataOfTypeAndDimensions_bool": TypeError("Expected dimensions: 1, but got: 2"),
-            # Its one-dimensional array now has the two dimensions the provoked check asks for.
+            # Its one-dimensional array now has the two dimensions that the provoked check asks
+            # for, and a provoked check that passes fails the test.
             "array mustHaveDataOfDimensionsCatchExpectedError": RuntimeError("should have raised an error"),
         },
         passes=("array mustHaveDataOfType_bool", "array mustHaveDataOfTypeAndDimensions_int8"),
@@ -82,7 +83,8 @@ FAULTS = [
         "arrayfactory::zeros<int> throws a type error 'Wrong requested type int32'",
         {
             "array mustHaveDataOfType_int32": TypeError("Wrong requested type int32"),
-            # The factory's errors pass through the tests that catch nothing, or catch after it.
+            # The factory's error passes unchanged through tests that catch nothing, and through
+            # one that makes its array before its guarded block.
             "array twoIdenticalArraysButWithDifferentDataTypesAreEqual": TypeError("Wrong requested type int32"),
             "array numericalArrayDifferentToString": TypeError("Wrong requested type int32"),
             "array catchErrorWhenAssigningWrongScalarType": TypeError("Wrong requested type int32"),
@@ -120,9 +122,8 @@ FAULTS = [
     Fault(
         "int8_ranges_always_hold_four_values",
         "arrayfactory::uniformFromStep<signed char> makes four values whatever its stop",
-        {
-            "array assertSameSizeAsArray": Printed("", RuntimeError("should have raised an error")),
-        },
+        # The refusal that the test provokes does not come, and nothing is printed.
+        {"array assertSameSizeAsArray": Printed("", RuntimeError("should have raised an error"))},
         passes=("array assertSameSizeAsVector", "array assertSameSizeAsPyArray"),
     ),
     Fault(
