@@ -23,7 +23,8 @@ void assertSameSizeAsVector()
 {
     const Array a = rangeOfFour();
     expectSizeCheckToAcceptThenRefuse(
-        a, [] { return std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}; }, [] { return std::vector<float>{1.0f, 2.0f, 3.0f}; });
+        a, [] { return std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}; },
+        [] { return std::vector<float>{1.0f, 2.0f, 3.0f}; });
 }
 
 void assertSameSizeAsArray()

@@ -152,7 +152,10 @@ FAULTS = [
             # Scalar assignment makes the same check first.
             "array setArrayToScalar_bool": TypeError("Wrong requested type bool"),
         },
-        passes=("array mustHaveValidDataTypeForSettingScalar_int8", "array mustHaveValidDataTypeForSettingScalar_uint8"),
+        passes=(
+            "array mustHaveValidDataTypeForSettingScalar_int8",
+            "array mustHaveValidDataTypeForSettingScalar_uint8",
+        ),
     ),
     # Equality between arrays.
     Fault(
@@ -166,7 +169,10 @@ FAULTS = [
                 "expected equal arrays: failed operator=="
             ),
         },
-        passes=("array twoIdenticalArraysAreEqual_int32", "array twoArraysWithDifferentShapesButSameSizeAreEqual_int32"),
+        passes=(
+            "array twoIdenticalArraysAreEqual_int32",
+            "array twoArraysWithDifferentShapesButSameSizeAreEqual_int32",
+        ),
     ),
     Fault(
         "array_inequality_always_true",
@@ -186,7 +192,10 @@ FAULTS = [
             ),
             "array divideFromArrayToRange": Printed("", WRONG_RESULT),
         },
-        passes=("array twoArraysWithDifferentItemsAreNotEqual_int32", "array twoArraysWithDifferentSizesAreNotEqual_int32"),
+        passes=(
+            "array twoArraysWithDifferentItemsAreNotEqual_int32",
+            "array twoArraysWithDifferentSizesAreNotEqual_int32",
+        ),
     ),
     Fault(
         "array_equality_compares_element_counts_only",
@@ -338,7 +347,10 @@ FAULTS = [
         "text_array_takes_int_scalars_silently",
         "Array = int on a text array returns without refusing",
         {"array catchErrorWhenAssigningScalarToStringArray": RuntimeError("should have raised an error")},
-        passes=("array catchErrorWhenAssigningWrongScalarType", "array mustHaveValidDataTypeForSettingScalarCatchExpectedError"),
+        passes=(
+            "array catchErrorWhenAssigningWrongScalarType",
+            "array mustHaveValidDataTypeForSettingScalarCatchExpectedError",
+        ),
     ),
     # Arithmetic with scalars.
     Fault(
