@@ -76,7 +76,8 @@ template <>
 Array& Array::operator/=<Array>(const Array& other)
 {
     static const auto divide = planted::library<Array& (*)(Array*, const Array&)>("_ZN5ArraydVIS_EERS_RKT_");
-    if (!operations_faults::isNumeric(*this) || size() != other.size() || !planted::is("array_division_swaps_operands")) {
+    if (!operations_faults::isNumeric(*this) || size() != other.size()
+        || !planted::is("array_division_swaps_operands")) {
         return divide(this, other);
     }
     // A copy of the divisor in this array's shape takes the quotients, then gives them back.

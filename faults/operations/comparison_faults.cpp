@@ -32,7 +32,8 @@ Array leadingElements(const Array& array, size_t count)
 
 bool arrayEqualityFaultPlanted()
 {
-    return planted::is("array_equality_compares_element_counts_only") || planted::is("array_equality_compares_memory_order");
+    return planted::is("array_equality_compares_element_counts_only")
+           || planted::is("array_equality_compares_memory_order");
 }
 
 bool textEqualityFaultPlanted()

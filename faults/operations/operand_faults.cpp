@@ -36,7 +36,8 @@ template <>
 bool Array::hasDataOfType<float>() const
 {
     static const auto library = planted::library<bool (*)(const Array*)>("_ZNK5Array13hasDataOfTypeIfEEbv");
-    if (!library(this) && operations_faults::isNumeric(*this) && planted::is("float_type_query_throws_for_other_types")) {
+    if (!library(this) && operations_faults::isNumeric(*this)
+        && planted::is("float_type_query_throws_for_other_types")) {
         throw pybind11::type_error("cannot compare " + elementTypeOf(*this) + " elements with float");
     }
     return library(this);
