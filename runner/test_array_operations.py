@@ -37,6 +37,37 @@ def test_arrays_compare_by_values_in_row_major_order(a, b, equal):
     assert suite_probe.compare(a, b) == (equal, not equal)
 
 
+EMPTY = np.zeros(0, dtype=np.int32)
+ONE_ZERO = np.zeros(1, dtype=np.int32)
+
+
+# Arrays without elements, and text, are no number: they equal no numeric array and no scalar.
+@pytest.mark.parametrize(
+    ("compare", "arguments"),
+    [
+        (suite_probe.compare, (None, ONE_ZERO)),
+        (suite_probe.compare, (ONE_ZERO, None)),
+        (suite_probe.compare, (EMPTY, ONE_ZERO)),
+        (suite_probe.compare, ("0", None)),
+        (suite_probe.compare, (EMPTY, "0")),
+        (suite_probe.compare_with_scalar, (None, "int32", 0)),
+        (suite_probe.compare_with_scalar, (EMPTY, "int32", 0)),
+        (suite_probe.compare_with_scalar, (np.zeros((0, 3)), "double", 0.0)),
+        (suite_probe.compare_with_scalar, ("0", "int32", 0)),
+        (suite_probe.compare_with_scalar, ("", "bool", False)),
+        (suite_probe.compare_with_text, (None, "")),
+        (suite_probe.compare_with_text, (None, "None")),
+        (suite_probe.compare_with_text, (EMPTY, "")),
+        (suite_probe.compare_with_text, (ONE_ZERO, "0")),
+    ],
+    ids=["None and a number", "a number and None", "empty and a number", "text and None", "empty and text",
+         "None and 0", "empty and 0", "empty 2-D and 0.0", "text and 0", "empty text and false",
+         "None and empty text", "None and its printed form", "empty and empty text", "a number and its text"],
+)
+def test_unequal_pairs_answer_unequal_without_error(compare, arguments):
+    assert compare(*arguments) == (False, True)
+
+
 @pytest.mark.parametrize(
     ("array", "type_name", "value", "equal"),
     [
@@ -184,12 +215,13 @@ def test_an_integer_division_that_would_trap_is_refused_and_changes_nothing(valu
     ("a", "b", "error_class", "message"),
     [
         (np.zeros(3), np.zeros(4), ValueError, "in-place arithmetic between arrays of 3 and 4 elements"),
+        (None, ONE_ZERO, ValueError, "in-place arithmetic between arrays of 0 and 1 elements"),
         (np.zeros(2, dtype=np.int32), np.zeros(2), TypeError, "in-place arithmetic between arrays of int32 and double elements"),
         (np.zeros(2, dtype=np.bool_), np.zeros(2, dtype=np.bool_), TypeError,
          "in-place arithmetic between arrays of bool and bool elements"),
         ("ab", "cd", TypeError, "in-place arithmetic with an array containing a string"),
     ],
-    ids=["sizes", "element types", "bool", "text"],
+    ids=["sizes", "None", "element types", "bool", "text"],
 )
 def test_in_place_arithmetic_with_an_unfit_array_is_refused(a, b, error_class, message):
     with pytest.raises(error_class) as raised:
@@ -197,9 +229,20 @@ def test_in_place_arithmetic_with_an_unfit_array_is_refused(a, b, error_class, m
     assert str(raised.value) == message
 
 
-def test_in_place_arithmetic_with_a_scalar_of_another_type_is_refused():
-    with pytest.raises(TypeError, match="^Wrong requested type double$"):
-        suite_probe.in_place_with_scalar(np.zeros(2, dtype=np.int32), "+", "double", 1.0)
+@pytest.mark.parametrize(
+    ("array", "type_name", "value", "message"),
+    [
+        (np.zeros(2, dtype=np.int32), "double", 1.0, "Wrong requested type double"),
+        (np.zeros(2, dtype=np.bool_), "int32", 1, "Wrong requested type int32"),
+        (None, "int32", 1, "Wrong requested type int32"),
+        ("ab", "double", 2.0, "cannot assign a scalar to an array containing a string"),
+    ],
+    ids=["other type", "bool", "None", "text"],
+)
+def test_in_place_arithmetic_with_a_scalar_the_array_cannot_hold_is_refused(array, type_name, value, message):
+    with pytest.raises(TypeError) as raised:
+        suite_probe.in_place_with_scalar(array, "+", type_name, value)
+    assert str(raised.value) == message
 
 
 @pytest.mark.parametrize(
@@ -246,6 +289,25 @@ def test_a_form_no_longer_than_the_limit_is_not_cut(max_length):
 def test_a_longer_form_is_cut_to_the_limit_around_an_ellipsis(max_length, printed):
     assert core_bindings.Array(np.arange(100)).getPrintString(max_length) == printed
     assert len(printed) == max_length
+
+
+# print writes the print string to the process's standard output, and ends the line where the
+# print string does not.
+@pytest.mark.parametrize(
+    ("value", "max_length", "printed"),
+    [
+        (MATRIX, 80, "[ 0 1 2 3 4 5 ]\n"),
+        (np.arange(9).reshape(3, 3)[1:, ::2], 80, "[ 3 5 6 8 ]\n"),
+        (np.arange(100), 50, FULL_RANGE[:24] + "..." + FULL_RANGE[-23:]),
+        (np.array([-1, 65], dtype=np.int8), 80, "[ -1 65 ]\n"),
+        ("test string", 80, "test string\n"),
+        (None, 80, "None\n"),
+    ],
+    ids=["2x3", "strided view", "cut range", "int8", "text", "None"],
+)
+def test_print_writes_the_print_string_to_the_standard_output(capfd, value, max_length, printed):
+    suite_probe.print_array(value, max_length)
+    assert capfd.readouterr() == (printed, "")
 
 
 def test_str_of_an_array_is_its_print_string_without_the_line_feed():
