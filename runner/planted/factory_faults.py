@@ -121,7 +121,11 @@ FAULTS = [
             conversion("from_stdarray_toArray3D", "uint16", False): Printed(
                 printed(COPIED[3] + [[[0] * 4] * 3], np.uint16), ValueError("wrong array size")
             ),
+            # The filled arrays are made the same way.
             factory("zeros_c_order_uint16"): silent(ValueError("zeros C-order: wrong size")),
+            factory("ones_f_order_uint16"): silent(ValueError("ones F-order: wrong size")),
+            factory("full_c_order_uint16"): silent(ValueError("full C-order: wrong size")),
+            factory("empty_f_order_uint16"): silent(ValueError("empty F-order: wrong size")),
         },
         passes=(
             conversion("from_carray_toArray1D", "uint32", True),
