@@ -83,7 +83,7 @@ T firstElement(Array& array)
 {
     static_assert(sizeof(Stored) == sizeof(T));
     requireElementsOfType<Stored>(array, "");
-    return array.getPointerOfModifiableDataFast<T>()[0];
+    return dataPointerOf<T>(array, "")[0];
 }
 
 // Whether the array's first element shows the value just written into the source's first

@@ -30,13 +30,24 @@ inline void requireElementsInOneBlock(const Array& array, const std::string& fai
     }
 }
 
+// The data pointer, which a library may fail to give.
+template <class T>
+T* dataPointerOf(Array& array, const std::string& failure)
+{
+    T* const elements = array.getPointerOfModifiableDataFast<T>();
+    if (elements == nullptr) {
+        throw pybind11::value_error(failure + "no pointer to the elements");
+    }
+    return elements;
+}
+
 // The elements in storage order, for an array whose size the caller has checked.
 template <class T>
 const T* readableElements(Array& array, const std::string& failure)
 {
     requireElementsOfType<T>(array, failure);
     requireElementsInOneBlock(array, failure);
-    return array.getPointerOfModifiableDataFast<T>();
+    return dataPointerOf<T>(array, failure);
 }
 
 }  // namespace factory_tests

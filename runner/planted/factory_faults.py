@@ -103,6 +103,28 @@ FAULTS = [
         ),
     ),
     Fault(
+        "int16_view_data_pointer_is_null",
+        "Array::getPointerOfModifiableDataFast<short> gives a null pointer for an array over memory nothing owns",
+        {
+            conversion("from_carray_toArray1D", "int16", False): silent(ValueError("no pointer to the elements")),
+            conversion("from_carray_toArray2D", "int16", False): Printed(
+                printed(shared(2), np.int16), ValueError("no pointer to the elements")
+            ),
+            # Refused before the pointer line, which reads the first element.
+            conversion("from_stdarray_toArray3D", "int16", False): Printed(
+                printed(shared(3), np.int16), ValueError("no pointer to the elements")
+            ),
+            conversion("from_vector_toArray1D", "int16", False): Printed(
+                printed(shared(1), np.int16), ValueError("no pointer to the elements")
+            ),
+        },
+        passes=(
+            conversion("from_carray_toArray1D", "int16", True),
+            conversion("from_stdarray_toArray3D", "int16", True),
+            factory("zeros_c_order_int16"),
+        ),
+    ),
+    Fault(
         "array_adds_a_row_to_uint16_arrays",
         "Array(pybind11::array) wraps a copy of a uint16 array with a row of zeros added",
         {
