@@ -4,13 +4,9 @@ change a node from Python differs from what it finds with the library as it is, 
 the fault makes of the tree."""
 
 import json
-import os
-import subprocess
-import sys
 
 import pytest
 
-import built_modules
 import planted
 from planted import tree_callers
 from planted.tree_faults import CALLER_FAULTS
@@ -31,22 +27,10 @@ def what_the_caller_finds(examination, directory, answer):
 
 
 def found_under(fault, examination, directory):
-    faults = planted.shared_object("tree")
-    environment = dict(os.environ)
-    environment["PLANTED_FAULT"] = fault
-    environment["LD_PRELOAD"] = " ".join(filter(None, [os.environ.get("LD_PRELOAD"), str(faults)]))
-    environment["PYTHONPATH"] = str(built_modules.RUNNER_DIR)
-    environment["OPENBLAS_NUM_THREADS"] = "1"
-    command = [sys.executable, "-m", "planted.tree_callers", examination, str(faults)]
-    try:
-        child = subprocess.run(
-            command, cwd=directory, env=environment, capture_output=True, text=True, timeout=planted.TIME_BOUND_SECONDS
-        )
-    except subprocess.TimeoutExpired:
-        pytest.fail(f"the child did not end within {planted.TIME_BOUND_SECONDS} s", pytrace=False)
-    if child.returncode != 0:
-        pytest.fail(f"the child ended with {child.returncode}: {child.stderr[-3000:]}", pytrace=False)
-    return json.loads(child.stdout.splitlines()[-1])
+    output, problem = planted.run_child("tree", fault, "planted.tree_callers", [examination], directory)
+    if problem:
+        pytest.fail(problem, pytrace=False)
+    return json.loads(output.splitlines()[-1])
 
 
 @pytest.mark.parametrize("row", CALLER_FAULTS, ids=lambda row: f"{row.name} {row.examination}")

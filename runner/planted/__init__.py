@@ -52,24 +52,33 @@ class ChildRun:
     problem: str  # why the child did not end normally, or None
 
 
-def run(fault, directory):
-    """Makes every call of the suite in a child process, in `directory`, with the fault planted."""
-    results = directory / "outcomes.jsonl"
+def run_child(topic, fault_name, module, arguments, directory):
+    """Runs `python -m <module> <arguments>` in `directory` with the fault planted and the
+    topic's shared object preloaded (the object's path comes last among the arguments).
+    Returns (the standard output, or None when the child did not end normally; why not)."""
+    faults = shared_object(topic)
     environment = dict(os.environ)
-    environment["PLANTED_FAULT"] = fault.name
-    faults = shared_object(fault.topic)
+    environment["PLANTED_FAULT"] = fault_name
     environment["LD_PRELOAD"] = " ".join(filter(None, [os.environ.get("LD_PRELOAD"), str(faults)]))
     environment["PYTHONPATH"] = str(built_modules.RUNNER_DIR)
     # NumPy's linear algebra threads would only cost start-up time here.
     environment["OPENBLAS_NUM_THREADS"] = "1"
-    command = [sys.executable, "-m", "planted.child", str(results), str(faults)]
+    command = [sys.executable, "-m", module, *arguments, str(faults)]
     try:
         child = subprocess.run(
             command, cwd=directory, env=environment, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS
         )
-        problem = None if child.returncode == 0 else f"the child ended with {child.returncode}: {child.stderr[-3000:]}"
     except subprocess.TimeoutExpired:
-        problem = f"the child did not end within {TIME_BOUND_SECONDS} s"
+        return None, f"the child did not end within {TIME_BOUND_SECONDS} s"
+    if child.returncode != 0:
+        return None, f"the child ended with {child.returncode}: {child.stderr[-3000:]}"
+    return child.stdout, None
+
+
+def run(fault, directory):
+    """Makes every call of the suite in a child process, in `directory`, with the fault planted."""
+    results = directory / "outcomes.jsonl"
+    _, problem = run_child(fault.topic, fault.name, "planted.child", [str(results)], directory)
     outcomes, uses, started = {}, 0, None
     for line in results.read_text().splitlines() if results.exists() else []:
         record = json.loads(line)
