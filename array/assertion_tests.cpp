@@ -22,20 +22,24 @@ Array rangeOfFour() { return arrayfactory::uniformFromStep<int>(1.0, 5.0, 1.0); 
 void assertSameSizeAsVector()
 {
     const Array a = rangeOfFour();
-    expectSizeCheckToAcceptThenRefuse(a, std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}, std::vector<float>{1.0f, 2.0f, 3.0f});
+    expectSizeCheckToAcceptThenRefuse(
+        a, [] { return std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}; },
+        [] { return std::vector<float>{1.0f, 2.0f, 3.0f}; });
 }
 
 void assertSameSizeAsArray()
 {
     const Array a = rangeOfFour();
-    expectSizeCheckToAcceptThenRefuse(a, arrayfactory::uniformFromStep<signed char>(1.0, 5.0, 1.0),
-                                      arrayfactory::uniformFromStep<signed char>(1.0, 4.0, 1.0));
+    expectSizeCheckToAcceptThenRefuse(
+        a, [] { return arrayfactory::uniformFromStep<signed char>(1.0, 5.0, 1.0); },
+        [] { return arrayfactory::uniformFromStep<signed char>(1.0, 4.0, 1.0); });
 }
 
 void assertSameSizeAsPyArray()
 {
     const Array a = rangeOfFour();
-    expectSizeCheckToAcceptThenRefuse(a, numpyCopyOf<int>({1, 2, 3, 4}), numpyCopyOf<int>({1, 2, 3}));
+    expectSizeCheckToAcceptThenRefuse(
+        a, [] { return numpyCopyOf<int>({1, 2, 3, 4}); }, [] { return numpyCopyOf<int>({1, 2, 3}); });
 }
 
 template <class T>

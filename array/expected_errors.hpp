@@ -40,11 +40,13 @@ inline auto messageEqualTo(std::string expected)
     return [expected = std::move(expected)](const std::string& message) { return message == expected; };
 }
 
-// The size check must accept `sameSize` and refuse `otherSize`; the refusal is printed.
-template <class U>
-void expectSizeCheckToAcceptThenRefuse(const Array& array, const U& sameSize, const U& otherSize)
+// The size check must accept the object that `makeSameSize` makes, then refuse the one that
+// `makeOtherSize` makes; each is made just before its check, and the refusal is printed.
+template <class MakeSameSize, class MakeOtherSize>
+void expectSizeCheckToAcceptThenRefuse(const Array& array, MakeSameSize makeSameSize, MakeOtherSize makeOtherSize)
 {
-    array.must().haveSameSizeAs(sameSize);
+    array.must().haveSameSizeAs(makeSameSize());
+    const auto otherSize = makeOtherSize();
     try {
         array.must().haveSameSizeAs(otherSize);
         throw std::runtime_error("should have raised an error");

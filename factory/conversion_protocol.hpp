@@ -3,6 +3,7 @@
 // What the conversion tests share: the values of their sources, the conversion of one block
 // of elements, the copy of nested rows, and the checks of element count and sharing.
 
+#include "factory/readable_elements.hpp"
 #include "module/block_arrays.hpp"
 #include "module/value_checks.hpp"
 
@@ -74,12 +75,23 @@ inline void requireCount(const Array& array, size_t expected)
     }
 }
 
-// Whether the array's first element in memory shows the value just written into the
-// source's first element.
-template <class T>
+// The array's first element in memory, for an array whose count has been checked. Its
+// elements are read as T, so they must be stored as T, or as `Stored`, a type of the same
+// size that a conversion stores T in.
+template <class T, class Stored = T>
+T firstElement(Array& array)
+{
+    static_assert(sizeof(Stored) == sizeof(T));
+    requireElementsOfType<Stored>(array, "");
+    return dataPointerOf<T>(array, "")[0];
+}
+
+// Whether the array's first element shows the value just written into the source's first
+// element.
+template <class T, class Stored = T>
 bool seesSourceWrite(Array& array, T writtenValue)
 {
-    return matchesExpected(array.getPointerOfModifiableDataFast<T>()[0], writtenValue);
+    return matchesExpected(firstElement<T, Stored>(array), writtenValue);
 }
 
 constexpr const char* copySeesWriteMessage = "did not expected modification of array";

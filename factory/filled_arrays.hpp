@@ -4,7 +4,7 @@
 // and the byte strides. The check and the expectations of each family are defined here, so
 // that the check can be run on arrays made elsewhere.
 
-#include "module/element_block.hpp"
+#include "factory/readable_elements.hpp"
 #include "module/element_types.hpp"
 #include "module/value_checks.hpp"
 
@@ -59,10 +59,21 @@ constexpr FilledArray fullInFOrder{"full F-order", {2, 2}, 'F', 4, {1, 2}, "inco
 constexpr FilledArray emptyInCOrder{"empty C-order", {2, 3}, 'C', 6, {3, 1}, nullptr, 0};
 constexpr FilledArray emptyInFOrder{"empty F-order", {2, 3}, 'F', 6, {1, 2}, nullptr, 0};
 
+// The two strides, which must be those of the family's order. Only strides that the array
+// has are read.
+template <class T>
+void requireFilledArrayStrides(const Array& array, const FilledArray& expected, const std::string& family)
+{
+    const std::vector<size_t> strides = array.strides();
+    for (size_t axis = 0; axis < 2; ++axis) {
+        if (axis >= strides.size() || strides[axis] != expected.strides[axis] * sizeof(T)) {
+            throw pybind11::value_error(family + "incorrect strides");
+        }
+    }
+}
+
 // Count first, then the elements in storage order, then the first and the second stride.
-// The elements are read as T only when they are of type T and lie as one aligned block (an
-// array contiguous in neither order cannot have a family's strides), and only strides that
-// the array has are read.
+// The elements are read as T only when they are of type T and lie in one block.
 template <class T>
 void requireFilledArray(Array& array, const FilledArray& expected)
 {
@@ -71,21 +82,21 @@ void requireFilledArray(Array& array, const FilledArray& expected)
         throw pybind11::value_error(family + "wrong size");
     }
     if (expected.wrongElement != nullptr) {
-        requireElementBlock<T>(array, family, "incorrect strides");
+        requireElementsOfType<T>(array, family);
+        if (!array.isContiguous()) {
+            // Scattered elements have no storage order to be read in. Their strides can
+            // hardly be the contiguous ones expected, so these report the fault first.
+            requireFilledArrayStrides<T>(array, expected, family);
+        }
         const T value = static_cast<T>(expected.value);
-        const T* elements = array.getPointerOfModifiableDataFast<T>();
+        const T* elements = readableElements<T>(array, family);
         for (size_t i = 0; i < array.size(); ++i) {
             if (!matchesExpected(elements[i], value)) {
                 throw pybind11::value_error(family + expected.wrongElement + std::to_string(i));
             }
         }
     }
-    const std::vector<size_t> strides = array.strides();
-    for (size_t axis = 0; axis < 2; ++axis) {
-        if (axis >= strides.size() || strides[axis] != expected.strides[axis] * sizeof(T)) {
-            throw pybind11::value_error(family + "incorrect strides");
-        }
-    }
+    requireFilledArrayStrides<T>(array, expected, family);
 }
 
 }  // namespace factory_tests

@@ -1,5 +1,6 @@
 #include "factory/range_tests.hpp"
 
+#include "factory/readable_elements.hpp"
 #include "module/element_types.hpp"
 
 #include <core_shared/arrayfactory.hpp>
@@ -59,7 +60,7 @@ void uniformFromCount_endpoint_true()
     if (range.size() != count) {
         throw pybind11::value_error("uniformFromCount endpoint=true: wrong size");
     }
-    const T* elements = range.getPointerOfModifiableDataFast<T>();
+    const T* elements = readableElements<T>(range, "uniformFromCount endpoint=true: ");
     if (!matchesExpected(elements[0], T(0)) || !matchesExpected(elements[count - 1], T(1))) {
         throw pybind11::value_error("uniformFromCount endpoint=true: incorrect first or last value");
     }
@@ -73,7 +74,8 @@ void uniformFromCount_endpoint_false()
     if (range.size() != count) {
         throw pybind11::value_error("uniformFromCount endpoint=false: wrong size");
     }
-    if (matchesExpected(range.getPointerOfModifiableDataFast<T>()[count - 1], T(1))) {
+    const T* elements = readableElements<T>(range, "uniformFromCount endpoint=false: ");
+    if (matchesExpected(elements[count - 1], T(1))) {
         throw pybind11::value_error("uniformFromCount endpoint=false: last value should not be 1.0");
     }
 }

@@ -3,7 +3,7 @@
 // Ranges by step and by count. The checks that take the range as an argument are defined
 // here, so that they can be run on ranges made elsewhere.
 
-#include "module/element_block.hpp"
+#include "factory/readable_elements.hpp"
 #include "module/value_checks.hpp"
 
 #include <core_shared/array.hpp>
@@ -57,8 +57,7 @@ void requireStepRange(Array& range, const StepRange& expected)
     if (range.size() != values.size()) {
         throw pybind11::value_error("uniformFromStep failed: wrong size" + direction);
     }
-    requireElementBlock<T>(range, "uniformFromStep failed: ");
-    const T* elements = range.getPointerOfModifiableDataFast<T>();
+    const T* elements = readableElements<T>(range, "uniformFromStep failed: ");
     for (size_t i = 0; i < values.size(); ++i) {
         std::cout << elements[i] << std::endl;
         if (!matchesExpected(elements[i], values[i])) {
@@ -75,8 +74,7 @@ void requireHalfSteps(Array& range)
     if (range.size() != count) {
         throw pybind11::value_error("uniformFromCount floating point: wrong size");
     }
-    requireElementBlock<T>(range, "uniformFromCount floating point: ");
-    const T* elements = range.getPointerOfModifiableDataFast<T>();
+    const T* elements = readableElements<T>(range, "uniformFromCount floating point: ");
     for (size_t i = 0; i < count; ++i) {
         if (!matchesExpected(elements[i], static_cast<T>(i) * T(0.5))) {
             throw pybind11::value_error("uniformFromCount floating point: incorrect value at index " + std::to_string(i));

@@ -80,7 +80,7 @@ void from_stdarray_toArray3D(bool copy)
     source[0][0][0] = T(1);
     pybind11::print(array);
     requireCount(array, 24);
-    const T first = array.getPointerOfModifiableDataFast<T>()[0];
+    const T first = firstElement<T>(array);
     writePointerLine(first);
     const bool seesWrite = matchesExpected(first, source[0][0][0]);
     if (!copy && !seesWrite) {

@@ -30,7 +30,9 @@ void arrayFromUnicodeString()
     // rho and omega in UTF-8
     const std::string text = "\xCF\x81\xCF\x89";
     Array array = arrayfactory::arrayFromUnicodeString(text);
-    if (array.pyArray().dtype().kind() != 'U') {
+    const pybind11::array numpyArray = array.pyArray();
+    // The None array has no NumPy array, hence no dtype to ask for its kind.
+    if (!numpyArray || numpyArray.dtype().kind() != 'U') {
         throw pybind11::value_error("arrayFromUnicodeString failed: wrong dtype");
     }
     if (array.size() != 1) {

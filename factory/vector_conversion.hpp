@@ -26,10 +26,9 @@ Array arrayFromVector(std::vector<T>& source, bool copy)
         if (!copy) {
             throw pybind11::attribute_error("Cannot share memory for std::vector<bool>, use int8_t or copy=true.");
         }
-        // Bit by bit into NumPy's bool type, like the nested bool sources.
-        pybind11::array_t<bool> copied(static_cast<pybind11::ssize_t>(source.size()));
-        std::copy(source.begin(), source.end(), copied.mutable_data());
-        return Array(copied);
+        // The bits go through a buffer of bytes, 1 and 0, into an array of unsigned bytes.
+        const std::vector<unsigned char> bytes(source.begin(), source.end());
+        return Array(pybind11::array_t<unsigned char>(static_cast<pybind11::ssize_t>(bytes.size()), bytes.data()));
     } else {
         return arrayFromBlock<T>(source.data(), {static_cast<pybind11::ssize_t>(source.size())}, copy);
     }

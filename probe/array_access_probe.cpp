@@ -21,6 +21,10 @@ template <class T>
 void checkAccessor(const py::array& wrapped, const py::array& accessed, const py::list& values,
                    const std::vector<size_t>& layoutShape)
 {
+    if (!py::array_t<T>::check_(accessed)) {
+        throw py::type_error("the accessed array holds " + py::repr(accessed.dtype()).cast<std::string>()
+                             + ", not the element type of the array");
+    }
     const Array array(wrapped);
     const Array accessedArray(accessed);
     array_tests::requireAccessorAgreesWithFlatIndex(array, accessedArray.getAccessorOfReadOnlyData<T, 2>(),

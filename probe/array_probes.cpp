@@ -93,7 +93,8 @@ void defineArrayProbes(py::module_& module)
                py::arg("whole"));
     module.def("expect_size_check_to_accept_then_refuse",
                [](const py::array& array, const std::vector<float>& sameSize, const std::vector<float>& otherSize) {
-                   array_tests::expectSizeCheckToAcceptThenRefuse(Array(array), sameSize, otherSize);
+                   array_tests::expectSizeCheckToAcceptThenRefuse(
+                       Array(array), [&] { return sameSize; }, [&] { return otherSize; });
                });
 
     // The answers of == and != as a tuple.
@@ -135,4 +136,8 @@ void defineArrayProbes(py::module_& module)
         Array target = arrayFrom(array);
         applyInPlace(target, operation, arrayFrom(other));
     });
+
+    // Array::print, which writes to the process's standard output.
+    module.def("print_array", [](const py::object& array, size_t maxLength) { arrayFrom(array).print(maxLength); },
+               py::arg("array"), py::arg("max_length"));
 }

@@ -6,7 +6,9 @@
 #include "module/version_check.hpp"
 #include "probe/array_access_probe.hpp"
 #include "probe/array_probes.hpp"
+#include "probe/conversion_probes.hpp"
 #include "probe/factory_probes.hpp"
+#include "probe/numpy_experiment_probe.hpp"
 #include "probe/type_dispatch.hpp"
 
 #include <core_shared/array.hpp>
@@ -130,5 +132,7 @@ PYBIND11_MODULE(suite_probe, module)
     module.def("copied_node_finds_its_own_child", &copiedNodeFindsItsOwnChild, py::arg("keep_value"));
     defineArrayAccessProbes(module);
     defineFactoryProbes(module);
+    defineConversionProbes(module);
     defineArrayProbes(module);
+    defineNumpyExperimentProbes(module);
 }

@@ -1,8 +1,10 @@
 """The functions that the module `tests` registers, read from the module itself."""
 
+import collections
 import re
 import types
 
+import core_bindings
 import tests
 
 SUBMODULES = ("io", "array", "array.factory", "node", "data", "navigation", "learn_pybind11")
@@ -38,3 +40,39 @@ def docstring_of(function):
     """The docstring given at binding, without the signature lines the binding layer adds."""
     lines = function.__doc__.splitlines()[1:]
     return "\n".join(lines).strip() or None
+
+
+# One call of a registered function: `case_id` names it ("array.factory zeros_c_order_float",
+# "array.factory from_carray_toArray1D_int32 copy=True"); `arguments` is a tuple, or "node" for
+# the functions that take a node; `result` is the result type of the signature.
+Call = collections.namedtuple("Call", "case_id function arguments result")
+
+
+def calls():
+    """Every call the suite makes, in order of binding: a conversion function that takes the
+    copy flag is called once with True and once with False."""
+    for submodule_name in SUBMODULES:
+        for name, function in functions_of(submodule_name):
+            parameters, result = signature_of(function)
+            case_id = f"{submodule_name} {name}"
+            if parameters == "arg0: bool":
+                for flag in (True, False):
+                    yield Call(f"{case_id} copy={flag}", function, (flag,), result)
+            elif parameters == "arg0: core_bindings.Node":
+                yield Call(case_id, function, "node", result)
+            else:
+                # Functions without arguments, and the file functions with their defaults.
+                yield Call(case_id, function, (), result)
+
+
+def make_call(call):
+    """Calls the function; a function that takes a node gets a new node "a"."""
+    arguments = (core_bindings.Node("a"),) if call.arguments == "node" else call.arguments
+    return call.function(*arguments)
+
+
+def result_type_of(returned):
+    """The type of a returned value as a signature names it ("None", "core_bindings.Node")."""
+    if returned is None:
+        return "None"
+    return type(returned).__module__ + "." + type(returned).__name__

@@ -93,3 +93,54 @@ def test_float_values_agree_only_within_less_than_epsilon(read, agrees):
 )
 def test_a_layout_that_does_not_fit_the_values_fails_before_reading_out_of_bounds(array, accessed, message):
     assert failure_of(array, accessed=accessed) == message
+
+
+TWO_DIMENSIONS_EXPECTED = "array has incorrect number of dimensions: {}; expected 2"
+
+
+@pytest.mark.parametrize(
+    ("array", "accessed", "layout_shape", "message"),
+    [
+        (square(np.int32), np.arange(1, 10, dtype=np.int32), (3, 3), TWO_DIMENSIONS_EXPECTED.format(1)),
+        (square(np.int32), np.ones((3, 3, 1), dtype=np.int32), (3, 3), TWO_DIMENSIONS_EXPECTED.format(3)),
+        (
+            square(np.int32),
+            np.ones((3, 4), dtype=np.int32),
+            (3, 3),
+            "the accessor has shape (3, 4), not the (3, 3) of the array",
+        ),
+        (
+            np.arange(1, 13, dtype=np.int32).reshape(3, 4),
+            square(np.int32),
+            (3, 3),
+            "the array has shape (3, 4), not the (3, 3) of its values",
+        ),
+        (
+            np.arange(1, 10, dtype=np.int32),
+            square(np.int32),
+            (9,),
+            "the accessor has shape (3, 3), not the (9) of the array",
+        ),
+    ],
+    ids=[
+        "one-dimensional accessor",
+        "three-dimensional accessor",
+        "non-square accessor",
+        "non-square array",
+        "one-entry layout",
+    ],
+)
+def test_a_check_made_for_two_dimensions_refuses_other_dimensions_and_extents(array, accessed, layout_shape, message):
+    assert failure_of(array, accessed=accessed, layout_shape=layout_shape) == message
+
+
+@pytest.mark.parametrize("shape", [(2, 5), (5, 2), (1, 9)])
+def test_a_non_square_array_agrees_in_its_own_layout(shape):
+    array = np.arange(1, shape[0] * shape[1] + 1, dtype=np.int16).reshape(shape)
+    check(array, values=array.ravel().tolist(), layout_shape=shape)
+
+
+def test_an_accessor_over_another_element_type_is_refused_before_reading():
+    with pytest.raises(TypeError) as raised:
+        check(square(np.int32), accessed=square(np.int64))
+    assert str(raised.value) == "the accessed array holds dtype('int64'), not the element type of the array"

@@ -53,6 +53,9 @@ def test_arrays_compare_by_values_in_row_major_order(a, b, equal):
     assert suite_probe.compare(a, b) == (equal, not equal)
 
 
+ONE_ZERO = np.zeros(1, dtype=np.int32)
+
+
 @pytest.mark.parametrize(
     ("array", "type_name", "value", "equal"),
     [
@@ -99,13 +102,14 @@ UNEQUAL_PAIRS = [
     (np.array([b"1", b"2"]), np.array([1, 2])),
     (np.array(["1"]), np.array([1])),
     (np.array([b""]), None),
+    ("0", None),
 ]
 
 
 @pytest.mark.parametrize(
     ("a", "b"), UNEQUAL_PAIRS,
     ids=["None and a number", "None and a text", "none and one element", "2x0 and 2", "no text and a text",
-         "number and text", "texts and numbers", "unicode text and a number", "empty text and None"],
+         "number and text", "texts and numbers", "unicode text and a number", "empty text and None", "text and None"],
 )
 def test_arrays_of_different_kinds_are_unequal_either_way(a, b):
     assert suite_probe.compare(a, b) == (False, True)
@@ -115,8 +119,9 @@ def test_arrays_of_different_kinds_are_unequal_either_way(a, b):
 @pytest.mark.parametrize(
     ("array", "type_name", "value"),
     [(None, "int32", 0), (np.zeros(0, dtype=np.int32), "int32", 0), (np.zeros((2, 0)), "double", 0.0),
-     ("0", "int32", 0), (np.array([b"0", b"0"]), "uint8", 0), (np.zeros(0, dtype="S1"), "bool", False)],
-    ids=["None", "no elements", "2x0", "text", "two texts", "no text"],
+     ("0", "int32", 0), (np.array([b"0", b"0"]), "uint8", 0), (np.zeros(0, dtype="S1"), "bool", False),
+     ("", "bool", False)],
+    ids=["None", "no elements", "2x0", "text", "two texts", "no text", "empty text"],
 )
 def test_an_array_without_numbers_equals_no_scalar(array, type_name, value):
     assert suite_probe.compare_with_scalar(array, type_name, value) == (False, True)
@@ -124,8 +129,9 @@ def test_an_array_without_numbers_equals_no_scalar(array, type_name, value):
 
 @pytest.mark.parametrize(
     ("array", "text"),
-    [(None, "None"), (np.zeros(0, dtype="S1"), ""), (np.zeros(1, dtype=np.uint8), "\x00"), (np.array([0]), "0")],
-    ids=["None", "no text", "zero byte", "zero"],
+    [(None, "None"), (None, ""), (np.zeros(0, dtype="S1"), ""), (np.zeros(1, dtype=np.uint8), "\x00"),
+     (np.array([0]), "0")],
+    ids=["None", "None and empty text", "no text", "zero byte", "zero"],
 )
 def test_an_array_without_text_equals_no_text(array, text):
     assert suite_probe.compare_with_text(array, text) == (False, True)
@@ -261,6 +267,7 @@ def test_an_integer_division_that_would_trap_is_refused_and_changes_nothing(valu
     ("a", "b", "error_class", "message"),
     [
         (np.zeros(3), np.zeros(4), ValueError, "in-place arithmetic between arrays of 3 and 4 elements"),
+        (None, ONE_ZERO, ValueError, "in-place arithmetic between arrays of 0 and 1 elements"),
         (np.zeros(2, dtype=np.int32), np.zeros(2), TypeError, "in-place arithmetic between arrays of int32 and double elements"),
         (np.zeros(2, dtype=np.bool_), np.zeros(2, dtype=np.bool_), TypeError,
          "in-place arithmetic between arrays of bool and bool elements"),
@@ -273,8 +280,8 @@ def test_an_integer_division_that_would_trap_is_refused_and_changes_nothing(valu
          "in-place arithmetic between arrays of float and double elements"),
         (np.zeros(2, dtype=">i4"), np.zeros(2, dtype=">i4"), TypeError, "unsupported element type dtype('>i4')"),
     ],
-    ids=["sizes", "element types", "bool", "text", "None operand", "text operand", "uint8 and int8", "float and double",
-         "foreign byte order"],
+    ids=["sizes", "None", "element types", "bool", "text", "None operand", "text operand", "uint8 and int8",
+         "float and double", "foreign byte order"],
 )
 def test_in_place_arithmetic_with_an_unfit_array_is_refused(a, b, error_class, message):
     with pytest.raises(error_class) as raised:
@@ -294,9 +301,11 @@ def _read_only(array):
         ("ab", "int32", TypeError, "cannot assign a scalar to an array containing a string"),
         (None, "int32", TypeError, "Wrong requested type int32"),
         (np.ones(2, dtype=np.int8), "uint8", TypeError, "Wrong requested type uint8"),
+        (np.ones(2, dtype=np.int32), "double", TypeError, "Wrong requested type double"),
+        (np.zeros(2, dtype=np.bool_), "int32", TypeError, "Wrong requested type int32"),
         (_read_only(np.ones(2, dtype=np.int32)), "int32", ValueError, "array is not writeable"),
     ],
-    ids=["text", "None", "int8 and uint8", "read-only"],
+    ids=["text", "None", "int8 and uint8", "int32 and double", "bool", "read-only"],
 )
 def test_in_place_arithmetic_with_a_scalar_refuses_with_a_message(operation, target, type_name, error_class, message):
     before = None if isinstance(target, (str, type(None))) else target.copy()
@@ -313,10 +322,6 @@ def test_in_place_arithmetic_into_a_read_only_array_is_refused_and_changes_nothi
         suite_probe.in_place_with_array(target, "+", np.ones(3))
     assert target.tolist() == [1.0, 1.0, 1.0]
 
-
-def test_in_place_arithmetic_with_a_scalar_of_another_type_is_refused():
-    with pytest.raises(TypeError, match="^Wrong requested type double$"):
-        suite_probe.in_place_with_scalar(np.zeros(2, dtype=np.int32), "+", "double", 1.0)
 
 
 @pytest.mark.parametrize(
@@ -380,13 +385,14 @@ def test_str_of_an_array_is_its_print_string_without_the_line_feed():
         (np.array([2**64 - 1], dtype=np.uint64), 80, "[ 18446744073709551615 ]\n"),
         (np.array([True, False]), 80, "[ True False ]\n"),
         (np.arange(9).reshape(3, 3)[::-1, 1:], 80, "[ 7 8 4 5 1 2 ]\n"),
+        (np.arange(9).reshape(3, 3)[1:, ::2], 80, "[ 3 5 6 8 ]\n"),
         (np.arange(100), 50, FULL_RANGE[:24] + "..." + FULL_RANGE[-23:]),
         # A cut that drops the line feed gets one from print.
         (np.arange(100), 4, "[...\n"),
         (None, 80, "None\n"),
         ("test string", 80, "test string\n"),
     ],
-    ids=["int32", "double", "float", "not finite", "int8", "uint64", "bool", "reversed view", "cut", "cut short",
+    ids=["int32", "double", "float", "not finite", "int8", "uint64", "bool", "reversed view", "strided view", "cut", "cut short",
          "None", "text"],
 )
 def test_print_writes_the_print_string_to_the_standard_output_and_ends_the_line(capfd, value, max_length, written):

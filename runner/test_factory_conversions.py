@@ -2,6 +2,8 @@
 pointer line of the three-dimensional std::array tests), and the std::vector conversions
 run on sources of other shapes."""
 
+import functools
+
 import numpy as np
 import pytest
 
@@ -59,7 +61,9 @@ def test_the_array_is_printed_once_showing_the_write_into_the_source_only_when_s
     dimensions = PRINTING_FAMILIES[family]
     function, flag = _conversion(family, suffix, copy)
     function(flag)
-    expected = np.array(SOURCE_VALUES[dimensions], dtype=NUMPY_TYPES[suffix])
+    # A std::vector<bool> is copied into unsigned bytes.
+    element_type = np.uint8 if (family, suffix) == ("from_vector_toArray1D", "bool") else NUMPY_TYPES[suffix]
+    expected = np.array(SOURCE_VALUES[dimensions], dtype=element_type)
     if not copy:
         expected.flat[0] = 1
     # The printed form is the binding module's, for an Array of the expected values.
@@ -89,13 +93,13 @@ def test_a_refused_sharing_prints_nothing(capfd, name):
 @pytest.mark.parametrize(
     ("dimensions", "type_name", "values", "dtype_num"),
     [
-        (1, "bool", [False, True], 0),
+        (1, "bool", [0, 1], 2),
         (2, "bool", [[False, True, False], [True, False, True]], 0),
         (3, "bool", [[[True, False]], [[False, True]]], 0),
         (2, "int32", [[0, 1, 0], [1, 0, 1]], 5),
         (3, "double", SOURCE_VALUES[3], 12),
     ],
-    ids=["bool 1-D", "bool 2-D", "bool 3-D", "int32 2-D", "double 3-D"],
+    ids=["bool 1-D as bytes", "bool 2-D", "bool 3-D", "int32 2-D", "double 3-D"],
 )
 def test_a_vector_copy_holds_the_values_in_row_major_order_with_the_element_type(dimensions, type_name, values, dtype_num):
     convert = getattr(suite_probe, f"vector{dimensions}d_to_array")
@@ -131,3 +135,76 @@ def test_a_ragged_vector_is_refused_before_anything_is_copied(dimensions, values
     with pytest.raises(ValueError) as raised:
         convert("int32", values, copy=True)
     assert str(raised.value) == "cannot copy a ragged " + message
+
+
+SHARED = "expected shared data, hence modification of both carray and array"
+COPY_SEES_WRITE = "did not expected modification of array"
+
+
+def _written_after(convert, source, marker):
+    """The array that `convert` makes of `source`, once `marker` is written into the source's
+    first element, as the conversion tests write 1 after converting."""
+    converted = convert(source)
+    source.flat[0] = marker
+    return converted
+
+
+def _shared(source):
+    return source
+
+
+def _copied(source):
+    return source.copy()
+
+
+# The marker, 9, is nowhere in the sources but where the write puts it, so that only the
+# first element of an array over the source can show it.
+SHARING_CASES = [
+    ("int32", [3, 4, 5], _shared, False, None),
+    ("int32", [3, 4, 5], _copied, True, None),
+    ("int32", [3, 4, 5], _copied, False, SHARED),
+    ("int32", [3, 4, 5], _shared, True, COPY_SEES_WRITE),
+    ("uint64", [[3, 4], [5, 6]], _copied, False, SHARED),
+    ("double", [[[3.5, 4]], [[5, 6]]], _shared, True, COPY_SEES_WRITE),
+    ("bool", [False, False], _copied, False, SHARED),
+    ("bool", [False, False], _shared, False, None),
+]
+
+
+@pytest.mark.parametrize(
+    ("type_name", "values", "convert", "copy", "message"),
+    SHARING_CASES,
+    ids=[f"{t} {c.__name__[1:]} copy={f}" for t, _, c, f, _ in SHARING_CASES],
+)
+def test_the_sharing_check_reads_the_write_from_the_first_element(type_name, values, convert, copy, message):
+    source = np.array(values, NUMPY_TYPES[type_name])
+    array = _written_after(convert, source, True if type_name == "bool" else 9)
+    check = functools.partial(suite_probe.sharing_check, type_name, array, source.size, source.flat[0].item(), copy)
+    if message is None:
+        check()
+    else:
+        with pytest.raises(ValueError) as raised:
+            check()
+        assert str(raised.value) == message
+
+
+def test_a_copy_within_the_epsilon_of_the_written_value_counts_as_seeing_it():
+    copied = np.array([0.5 + 2**-24, 1], np.float32)
+    with pytest.raises(ValueError, match=f"^{COPY_SEES_WRITE}$"):
+        suite_probe.sharing_check("float", copied, 2, 0.5, True)
+
+
+@pytest.mark.parametrize(
+    ("array", "message"),
+    [
+        (np.zeros(0, np.int32), "wrong array size"),
+        (np.zeros(3, np.int32), "wrong array size"),
+        # One-byte elements are not read as four-byte ones.
+        (np.zeros(2, np.int8), "elements are not of type int32"),
+    ],
+    ids=["empty", "longer", "narrower elements"],
+)
+def test_the_sharing_check_reads_nothing_of_an_array_of_another_count_or_type(array, message):
+    with pytest.raises(ValueError) as raised:
+        suite_probe.sharing_check("int32", array, 2, 1, False)
+    assert str(raised.value) == message

@@ -63,6 +63,15 @@ FAILING = [
     # A strided one-dimensional view whose only stride is the expected first one.
     ("zeros_c_order", "float", np.zeros(12, F32)[::2], "zeros C-order: incorrect strides"),
     ("empty_c_order", "uint8", np.empty(18, np.uint8)[::3], "empty C-order: incorrect strides"),
+    # A flat array in one block: its only stride is the first one that F order expects.
+    ("zeros_f_order", "double", np.zeros(6), "zeros F-order: incorrect strides"),
+    # The shape with its extents swapped, in either order.
+    ("zeros_c_order", "float", np.zeros((2, 3), F32), "zeros C-order: incorrect strides"),
+    ("ones_f_order", "float", np.ones((3, 2), F32, order="F"), "ones F-order: incorrect strides"),
+    # Elements that are not in one block are not read: rows in reverse begin at the last row.
+    ("ones_c_order", "int32", np.ones((2, 3), np.int32)[::-1], "ones C-order: incorrect strides"),
+    # Overlapping rows with the expected strides span five elements, not six.
+    ("zeros_c_order", "int16", as_strided(np.zeros(5, np.int16), (2, 3), (4, 2)), "zeros C-order: elements are not contiguous"),
 ]
 
 
@@ -86,7 +95,8 @@ def _unaligned_zeros(shape, dtype):
     ("family", "type_name", "make", "message"),
     [
         # The strides of a 3 x 2 array on a 2 x 3 array over five elements.
-        ("zeros_c_order", "float", lambda: as_strided(np.zeros(5, F32), (2, 3), (8, 4)), "zeros C-order: incorrect strides"),
+        ("zeros_c_order", "float", lambda: as_strided(np.zeros(5, F32), (2, 3), (8, 4)),
+         "zeros C-order: elements are not contiguous"),
         ("ones_f_order", "int16", lambda: np.ones((4, 6), np.int16, order="F")[::-2, ::-2], "ones F-order: incorrect strides"),
         ("zeros_c_order", "double", lambda: _unaligned_zeros((3, 2), np.float64),
          "zeros C-order: elements are not aligned for double"),

@@ -60,6 +60,10 @@ void test_detach_2()
             throw pybind11::value_error("multiple children views don't points towards same object");
         }
     }
+    // The third child is taken from the view, which must therefore hold all five.
+    if (firstView.size() != nodes.size()) {
+        throw pybind11::value_error("expected a to have 5 children");
+    }
     std::shared_ptr<Node> detached = firstView[2];
     detached->detach();
     if (a->children().size() != 4) {
@@ -68,7 +72,7 @@ void test_detach_2()
     const std::vector<std::shared_ptr<Node>>& remaining = a->children();
     for (size_t j = 0; j < remaining.size(); ++j) {
         const std::string expected = std::to_string(j < 2 ? j : j + 1);
-        if (remaining[j]->name() != expected) {
+        if (!remaining[j] || remaining[j]->name() != expected) {
             throw pybind11::value_error("wrong name, expected " + expected);
         }
     }

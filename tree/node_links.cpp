@@ -124,7 +124,8 @@ void test_children()
     }
     for (size_t i = 0; i < children.size(); ++i) {
         const std::shared_ptr<Node> child = children[i];
-        if (child->path() != expectedPaths[i]) {
+        // A missing child has no path: it cannot be the one expected.
+        if (!child || child->path() != expectedPaths[i]) {
             throw pybind11::value_error("expected path " + expectedPaths[i]);
         }
     }

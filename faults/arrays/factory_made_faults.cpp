@@ -1,0 +1,73 @@
+// Faults of the factory arrays that the array tests build on: another shape, another element
+// type, fewer elements, a refused text.
+
+#include "faults/planted.hpp"
+
+#include <core_shared/arrayfactory.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Shape = std::vector<size_t>;
+using Zeros = Array (*)(const Shape&, char);
+
+// The shape the faulty factory makes instead of `shape`.
+Shape int8Shape(const Shape& shape)
+{
+    if (shape.size() != 2) {
+        return shape;
+    }
+    if (planted::is("zeros_of_int8_flattens_matrices")) {
+        return {shape[0] * shape[1]};
+    }
+    if (planted::is("zeros_of_int8_adds_a_row")) {
+        return {shape[0] + 1, shape[1]};
+    }
+    return shape;
+}
+
+}  // namespace
+
+namespace arrayfactory {
+
+template <>
+Array zeros<signed char>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Zeros>("_ZN12arrayfactory5zerosIaEE5ArrayRKSt6vectorImSaImEEc");
+    return library(int8Shape(shape), order);
+}
+
+template <>
+Array zeros<bool>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Zeros>("_ZN12arrayfactory5zerosIbEE5ArrayRKSt6vectorImSaImEEc");
+    if (planted::is("zeros_of_bool_holds_floats")) {
+        return zeros<float>(shape, order);
+    }
+    return library(shape, order);
+}
+
+template <>
+Array zeros<long>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Zeros>("_ZN12arrayfactory5zerosIlEE5ArrayRKSt6vectorImSaImEEc");
+    if (shape == Shape{2} && planted::is("zeros_of_two_int64_holds_one")) {
+        return library({1}, order);
+    }
+    return library(shape, order);
+}
+
+Array arrayFromString(const std::string& text)
+{
+    static const auto library = planted::library<Array (*)(const std::string&)>(
+        "_ZN12arrayfactory15arrayFromStringERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
+    if (text.size() > 8 && planted::is("array_from_string_refuses_long_text")) {
+        throw std::runtime_error("arrayFromString: texts of more than 8 bytes are not supported");
+    }
+    return library(text);
+}
+
+}  // namespace arrayfactory

@@ -1,0 +1,112 @@
+"""Planted faults: the suite run against a library with one wrong behaviour.
+
+A shared object per topic of the suite, libplanted_faults_<topic>.so, replaces some exported
+functions of libcore_shared.so; the environment variable PLANTED_FAULT chooses the one that
+misbehaves. A child process with that object preloaded makes every call of the suite, each with its standard output captured,
+and reports how each call ended. Under no fault may a call crash or hang: that would end the
+child, and fails the fault without ending the run.
+
+Each topic has a table, the module planted.<topic>_faults. A row is a Fault: the calls that must then fail, each with the exception (class and
+message) that it must raise and, where the test prints, the text printed before it; and calls
+of the same family that the fault does not touch, which must still pass."""
+
+import dataclasses
+import json
+import os
+import subprocess
+import sys
+
+import built_modules
+
+TOPICS = ("tree", "arrays", "operations", "factory")
+TIME_BOUND_SECONDS = 60
+
+
+def shared_object(topic):
+    return built_modules.BUILD_DIR / "faults" / f"libplanted_faults_{topic}.so"
+
+
+@dataclasses.dataclass(frozen=True)
+class Printed:
+    """A call that prints `text` on standard output and then raises `error`."""
+
+    text: str
+    error: BaseException
+
+
+@dataclasses.dataclass(frozen=True)
+class Fault:
+    topic: str
+    name: str
+    description: str
+    # case id -> the exception instance expected (its class and message), or Printed
+    fails: dict
+    # case ids that must still return what their signature promises
+    passes: tuple = ()
+
+
+@dataclasses.dataclass
+class ChildRun:
+    outcomes: dict  # case id -> {"raised", "message", "returned", "printed"}
+    uses: int  # how often the planted fault changed what the library did
+    problem: str  # why the child did not end normally, or None
+
+
+def run_child(topic, fault_name, module, arguments, directory):
+    """Runs `python -m <module> <arguments>` in `directory` with the fault planted and the
+    topic's shared object preloaded (the object's path comes last among the arguments).
+    Returns (the standard output, or None when the child did not end normally; why not)."""
+    faults = shared_object(topic)
+    environment = dict(os.environ)
+    environment["PLANTED_FAULT"] = fault_name
+    environment["LD_PRELOAD"] = " ".join(filter(None, [os.environ.get("LD_PRELOAD"), str(faults)]))
+    environment["PYTHONPATH"] = str(built_modules.RUNNER_DIR)
+    # NumPy's linear algebra threads would only cost start-up time here.
+    environment["OPENBLAS_NUM_THREADS"] = "1"
+    command = [sys.executable, "-m", module, *arguments, str(faults)]
+    try:
+        child = subprocess.run(
+            command, cwd=directory, env=environment, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS
+        )
+    except subprocess.TimeoutExpired:
+        return None, f"the child did not end within {TIME_BOUND_SECONDS} s"
+    if child.returncode != 0:
+        return None, f"the child ended with {child.returncode}: {child.stderr[-3000:]}"
+    return child.stdout, None
+
+
+def run(fault, directory):
+    """Makes every call of the suite in a child process, in `directory`, with the fault planted."""
+    results = directory / "outcomes.jsonl"
+    _, problem = run_child(fault.topic, fault.name, "planted.child", [str(results)], directory)
+    outcomes, uses, started = {}, 0, None
+    for line in results.read_text().splitlines() if results.exists() else []:
+        record = json.loads(line)
+        if "uses" in record:
+            uses = record["uses"]
+        elif "started" in record:
+            started = record["started"]
+        else:
+            outcomes[record.pop("case")] = record
+    if problem and started not in outcomes:
+        problem += f" (in the call {started!r})"
+    return ChildRun(outcomes, uses, problem)
+
+
+def mismatch(case_id, expected, outcome, signature_result):
+    """What differs between a call's outcome and what is expected of it (an exception
+    instance, Printed, or None for a pass), or None when nothing differs."""
+    printed = None
+    if isinstance(expected, Printed):
+        printed, expected = expected.text, expected.error
+    if expected is None:
+        if outcome["raised"]:
+            return f"{case_id}: expected to pass, raised {outcome['raised']}: {outcome['message']!r}"
+        if outcome["returned"] != signature_result:
+            return f"{case_id}: returned {outcome['returned']}, not {signature_result}"
+    elif (outcome["raised"], outcome["message"]) != (type(expected).__name__, str(expected)):
+        got = f"{outcome['raised']}: {outcome['message']!r}" if outcome["raised"] else "no error"
+        return f"{case_id}: expected {type(expected).__name__}: {str(expected)!r}, got {got}"
+    if printed is not None and outcome["printed"] != printed:
+        return f"{case_id}: expected to print {printed!r}, printed {outcome['printed']!r}"
+    return None

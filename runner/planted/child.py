@@ -1,0 +1,64 @@
+"""The child process of a planted fault: makes every call of the suite, each with the
+process's standard output captured at the file descriptor (std::cout and sys.stdout alike), and
+appends a JSON line per call to the result file before and after it, so that a crash leaves
+the outcomes before it and names the call it happened in. Last comes the number of uses of the
+fault."""
+
+import ctypes
+import json
+import os
+import sys
+import tempfile
+
+import built_modules
+import registered
+
+libc = ctypes.CDLL(None)
+
+
+def flush_standard_output():
+    sys.stdout.flush()
+    libc.fflush(None)
+
+
+def outcome_of(call):
+    try:
+        returned = registered.make_call(call)
+    except Exception as error:  # noqa: BLE001 - every exception is an outcome to report
+        return {"raised": type(error).__name__, "message": str(error), "returned": None}
+    return {"raised": None, "message": None, "returned": registered.result_type_of(returned)}
+
+
+def captured_outcome_of(call, sink):
+    flush_standard_output()
+    sink.seek(0)
+    sink.truncate()
+    saved = os.dup(1)
+    os.dup2(sink.fileno(), 1)
+    try:
+        outcome = outcome_of(call)
+    finally:
+        flush_standard_output()
+        os.dup2(saved, 1)
+        os.close(saved)
+    sink.seek(0)
+    outcome["printed"] = sink.read().decode("utf-8", errors="backslashreplace")
+    return outcome
+
+
+def main(results_path, faults_path):
+    with open(results_path, "w") as results, tempfile.TemporaryFile() as sink:
+
+        def report(record):
+            results.write(json.dumps(record) + "\n")
+            results.flush()
+
+        for call in registered.calls():
+            report({"started": call.case_id})
+            report({"case": call.case_id, **captured_outcome_of(call, sink)})
+        report({"uses": ctypes.CDLL(faults_path).planted_fault_uses()})
+
+
+if __name__ == "__main__":
+    assert built_modules
+    main(*sys.argv[1:])

@@ -1,0 +1,37 @@
+"""The suite's own failures: with one fault planted in the library at a time, each registered
+function that the fault touches fails with exactly the exception and message it must give,
+after printing what it must print; the functions of its family that the fault leaves alone
+still pass; and no call of the suite crashes or hangs."""
+
+import importlib
+
+import pytest
+
+import planted
+import registered
+
+FAULTS = [fault for topic in planted.TOPICS for fault in importlib.import_module(f"planted.{topic}_faults").FAULTS]
+SIGNATURE_RESULTS = {call.case_id: call.result for call in registered.calls()}
+
+
+def test_faults_have_unique_names_and_name_registered_calls():
+    assert len({fault.name for fault in FAULTS}) == len(FAULTS)
+    for fault in FAULTS:
+        assert fault.fails, fault.name
+        unknown = [case for case in (*fault.fails, *fault.passes) if case not in SIGNATURE_RESULTS]
+        assert unknown == [], fault.name
+        assert not set(fault.fails) & set(fault.passes), fault.name
+
+
+@pytest.mark.parametrize("fault", FAULTS, ids=lambda fault: f"{fault.topic} {fault.name}")
+def test_suite_fails_as_it_must_under_planted_fault(fault, tmp_path):
+    child = planted.run(fault, tmp_path)
+    if child.problem:
+        pytest.fail(child.problem, pytrace=False)
+    assert child.uses > 0, f"{fault.name} never changed what the library did"
+    expectations = {**fault.fails, **dict.fromkeys(fault.passes)}
+    mismatches = [
+        planted.mismatch(case, expected, child.outcomes[case], SIGNATURE_RESULTS[case])
+        for case, expected in expectations.items()
+    ]
+    assert [text for text in mismatches if text] == []
