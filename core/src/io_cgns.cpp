@@ -170,6 +170,20 @@ struct PlannedNode {
     CgnsArray data;
 };
 
+// The names from the plan's root down to its node `index`, joined by "/".
+std::string plannedPath(const std::vector<PlannedNode>& plan, size_t index)
+{
+    std::vector<const std::string*> names;
+    for (size_t at = index; at != noParent; at = plan[at].parent) {
+        names.push_back(&plan[at].name);
+    }
+    std::string path = *names.back();
+    for (auto name = names.rbegin() + 1; name != names.rend(); ++name) {
+        path += "/" + **name;
+    }
+    return path;
+}
+
 bool isCgnsWhiteSpace(char byte)
 {
     // What cgio strips from both ends of a name (isspace in the C locale).
@@ -217,29 +231,16 @@ public:
     }
 
 private:
-    std::string pathOf(size_t index) const
-    {
-        std::vector<const std::string*> names;
-        for (size_t at = index; at != noParent; at = planned[at].parent) {
-            names.push_back(&planned[at].name);
-        }
-        std::string path = *names.back();
-        for (auto name = names.rbegin() + 1; name != names.rend(); ++name) {
-            path += "/" + **name;
-        }
-        return path;
-    }
-
     [[noreturn]] void refuseAtPath(const std::string& path, const std::string& cause) const
     {
         throw std::invalid_argument("cannot write node " + quoted(path) + " to " + quoted(filename) + ": " + cause);
     }
 
-    [[noreturn]] void refuse(size_t index, const std::string& cause) const { refuseAtPath(pathOf(index), cause); }
+    [[noreturn]] void refuse(size_t index, const std::string& cause) const { refuseAtPath(plannedPath(planned, index), cause); }
 
     [[noreturn]] void refuseChild(size_t parent, const std::string& name, const std::string& cause) const
     {
-        refuseAtPath(pathOf(parent) + "/" + name, cause);
+        refuseAtPath(plannedPath(planned, parent) + "/" + name, cause);
     }
 
     void checkText(size_t index, const std::string& what, const std::string& text, size_t limit) const
@@ -323,7 +324,7 @@ private:
         }
         cgns.values = pybind11::array::ensure(values, pybind11::array::f_style);
         if (!cgns.values) {
-            throw std::runtime_error("cannot write node " + quoted(pathOf(index)) + " to " + quoted(filename)
+            throw std::runtime_error("cannot write node " + quoted(plannedPath(planned, index)) + " to " + quoted(filename)
                                      + ": its elements cannot be laid out in Fortran order");
         }
         return cgns;
@@ -344,15 +345,6 @@ private:
     std::vector<PlannedNode> planned;
     std::vector<const Node*> planNodes;
 };
-
-std::string plannedPath(const std::vector<PlannedNode>& plan, size_t index)
-{
-    std::string path = plan[index].name;
-    for (size_t at = plan[index].parent; at != noParent; at = plan[at].parent) {
-        path = plan[at].name + "/" + path;
-    }
-    return path;
-}
 
 // Fails with cgio's message, which the caller puts after its context.
 void writeNewNode(const CgnsFile& file, double parentId, const PlannedNode& node, double& id,
@@ -382,16 +374,16 @@ void writePlanned(const CgnsFile& file, double rootId, const std::vector<Planned
     std::vector<haddr_t> addresses(plan.size(), HADDR_UNDEF);
     // HDF5 keeps the path of every object opened through a path, which costs time by depth;
     // nodes opened by address have none, nor have the nodes made below them.
-    OpenNodes root(file);
+    OpenNodes fileRoot(file);
     const auto inFile = [&] { return file.failure(); };
-    root.ids.push_back(core_io::openAt(rootId, core_io::addressOf(rootId, inFile), inFile));
+    fileRoot.ids.push_back(core_io::openAt(rootId, core_io::addressOf(rootId, inFile), inFile));
     OpenNodes last(file);
     size_t lastIndex = noParent;
     for (size_t index = 0; index < plan.size(); ++index) {
         const auto where = [&] { return "cannot write node " + quoted(plannedPath(plan, index)) + " to " + quoted(file.filename); };
         const size_t parent = plan[index].parent;
         OpenNodes reopened(file);
-        double parentId = root.ids.back();
+        double parentId = fileRoot.ids.back();
         if (parent != noParent && parent == lastIndex) {
             parentId = last.ids.back();
         } else if (parent != noParent) {

@@ -20,24 +20,6 @@ const size_t hdf5SignatureSize = sizeof(hdf5Signature) - 1;
 // As many symbolic links as the system follows in one path.
 const int maximumLinksFollowed = 40;
 
-// A file descriptor, closed by the destructor.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
-    }
-    int get() const { return descriptor; }
-
-private:
-    int descriptor;
-};
-
 std::runtime_error cannotOpen(const std::string& filename, const char* purpose, int error)
 {
     return std::runtime_error("cannot open " + quoted(filename) + " for " + purpose + ": " + std::strerror(error));
@@ -149,6 +131,16 @@ int copyContent(int source, int destination, off_t& copied)
 
 }  // namespace
 
+Descriptor::~Descriptor() { reset(-1); }
+
+void Descriptor::reset(int replacement)
+{
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    descriptor = replacement;
+}
+
 std::string quoted(const std::string& text)
 {
     std::string result = "'";
@@ -232,18 +224,15 @@ FileReplacement::FileReplacement(const std::string& filename) : filename(filenam
         // Asked before opening, so that a FIFO or a device is never opened for writing.
         refuseIfNotRegular(filename, "writing", existing.st_mode);
         // Opened without truncating: this only asks whether the file may be written.
-        targetDescriptor = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-        if (targetDescriptor < 0) {
+        opened.reset(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        if (opened.get() < 0) {
             throw cannotOpen(filename, "writing", errno);
         }
-        struct stat opened {};
-        if (::fstat(targetDescriptor, &opened) != 0) {
-            const int error = errno;
-            ::close(targetDescriptor);
-            throw cannotOpen(filename, "writing", error);
+        struct stat status {};
+        if (::fstat(opened.get(), &status) != 0) {
+            throw cannotOpen(filename, "writing", errno);
         }
-        if (opened.st_dev != existing.st_dev || opened.st_ino != existing.st_ino) {
-            ::close(targetDescriptor);
+        if (status.st_dev != existing.st_dev || status.st_ino != existing.st_ino) {
             throw std::runtime_error("cannot write " + quoted(filename) + ": the file was replaced while it was opened");
         }
     } else if (errno != ENOENT) {
@@ -253,9 +242,6 @@ FileReplacement::FileReplacement(const std::string& filename) : filename(filenam
     std::string pattern = directoryOf(target) + ".cgns-write-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         const int error = errno;
-        if (targetDescriptor >= 0) {
-            ::close(targetDescriptor);
-        }
         if (!exists) {
             throw cannotOpen(filename, "writing", error);
         }
@@ -272,9 +258,6 @@ FileReplacement::~FileReplacement()
     // Gone already once renamed into place.
     ::unlink(staged.c_str());
     ::rmdir(stagingDirectory.c_str());
-    if (targetDescriptor >= 0) {
-        ::close(targetDescriptor);
-    }
 }
 
 void FileReplacement::reserve(unsigned long long bytes) const
@@ -320,13 +303,14 @@ void FileReplacement::commit()
 void FileReplacement::renameIntoPlace()
 {
     if (exists) {
-        if (::chmod(staged.c_str(), existing.st_mode & 07777) != 0) {
-            fail("", errno);
-        }
         // Only root may give the file back to its owner; anybody else becomes its owner, as
-        // with any program that replaces files.
+        // with any program that replaces files. The owner first: a change of owner may clear
+        // mode bits.
         if (::geteuid() == 0) {
             [[maybe_unused]] const int ignored = ::chown(staged.c_str(), existing.st_uid, existing.st_gid);
+        }
+        if (::chmod(staged.c_str(), existing.st_mode & 07777) != 0) {
+            fail("", errno);
         }
     }
     if (::rename(staged.c_str(), target.c_str()) != 0) {
@@ -348,13 +332,13 @@ void FileReplacement::copyIntoPlace()
     if (source.get() < 0 || ::fstat(source.get(), &status) != 0) {
         fail("", errno);
     }
-    if (::fallocate(targetDescriptor, FALLOC_FL_KEEP_SIZE, 0, status.st_size) != 0 && errno != EOPNOTSUPP
+    if (::fallocate(opened.get(), FALLOC_FL_KEEP_SIZE, 0, status.st_size) != 0 && errno != EOPNOTSUPP
         && errno != ENOSYS) {
         fail("", errno);
     }
     off_t copied = 0;
-    int error = copyContent(source.get(), targetDescriptor, copied);
-    if (error == 0 && (::ftruncate(targetDescriptor, copied) != 0 || ::fsync(targetDescriptor) != 0)) {
+    int error = copyContent(source.get(), opened.get(), copied);
+    if (error == 0 && (::ftruncate(opened.get(), copied) != 0 || ::fsync(opened.get()) != 0)) {
         error = errno;
     }
     if (error != 0) {

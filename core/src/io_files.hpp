@@ -22,6 +22,20 @@ void refuseNulInFileName(const std::string& filename, const char* verb);
 // blocking on a FIFO or a device; std::runtime_error names the file and the cause.
 void checkReadable(const std::string& filename);
 
+// A file descriptor, closed by the destructor.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor = -1) : descriptor(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor();
+    void reset(int replacement);
+    int get() const { return descriptor; }
+
+private:
+    int descriptor;
+};
+
 // The file that a write creates or replaces, and the new file beside it that cgio writes.
 // The constructor follows symbolic links to the file they name, refuses what is not a regular
 // file, checks that an existing file may be written, and makes a private directory for the
@@ -53,7 +67,7 @@ private:
     std::string target;          // the file itself, symbolic links followed
     bool exists = false;
     struct stat existing {};
-    int targetDescriptor = -1;  // open for writing on an existing file
+    Descriptor opened;  // the existing file, open for writing
     std::string stagingDirectory;
     std::string staged;
 };
