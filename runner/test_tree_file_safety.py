@@ -382,8 +382,14 @@ def make_fifo(path):
 
 
 def make_socket(path):
+    # Bound by its name in its directory: socket paths may not be longer than 107 bytes.
     listening = socket.socket(socket.AF_UNIX)
-    listening.bind(str(path))
+    here = os.getcwd()
+    os.chdir(path.parent)
+    try:
+        listening.bind(path.name)
+    finally:
+        os.chdir(here)
     return listening
 
 
