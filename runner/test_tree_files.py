@@ -6,6 +6,7 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 
 import h5py
 import numpy as np
@@ -213,6 +214,62 @@ def test_names_types_and_order_of_children_are_kept():
     assert_same_tree(cgns_file("names.cgns")[0], expected)
 
 
+# One node per element type, each holding one element of a value no other node holds: a
+# library that hands back a buffer it freed, which still holds what was written last, fails.
+ONE_ELEMENT_DATA = [
+    ("int32", np.array([-7], dtype=np.int32)),
+    ("int64", np.array([2**40 + 3], dtype=np.int64)),
+    ("uint32", np.array([4_000_000_001], dtype=np.uint32)),
+    ("uint64", np.array([2**63 + 5], dtype=np.uint64)),
+    ("float32", np.array([1.25], dtype=np.float32)),
+    ("float64", np.array([-2.5e100])),
+    ("text x", "x"),
+    ("text y", "y"),
+]
+
+
+def assert_one_element_data(tree):
+    assert [child.name() for child in tree.children()] == [name for name, _ in ONE_ELEMENT_DATA]
+    for child, (_, data) in zip(tree.children(), ONE_ELEMENT_DATA):
+        assert_same_tree(tree_of(child), (child.name(), "DataArray_t", data, []))
+
+
+def test_one_element_arrays_of_distinct_values_come_back_each_with_its_own():
+    core_bindings.write_tree("one.cgns", node_with("root", children=[node_with(name, data) for name, data in ONE_ELEMENT_DATA]))
+    assert_one_element_data(core_bindings.read_tree("one.cgns"))
+    assert_same_tree(cgns_file("one.cgns")[0], ("root", "DataArray_t", None,
+                                                [(name, "DataArray_t", data, []) for name, data in ONE_ELEMENT_DATA]))
+
+
+def test_one_element_arrays_read_back_in_a_process_that_wrote_nothing():
+    core_bindings.write_tree("one.cgns", node_with("root", children=[node_with(name, data) for name, data in ONE_ELEMENT_DATA]))
+    build = pathlib.Path(core_bindings.__file__).parent
+    script = (
+        f"import sys; sys.path[:0] = [{str(build)!r}]\n"
+        "import core_bindings\n"
+        "tree = core_bindings.read_tree('one.cgns')\n"
+        "print(repr([(child.name(), child.data().tolist() if hasattr(child.data(), 'tolist') else child.data(),"
+        " str(getattr(child.data(), 'dtype', 'text'))) for child in tree.children()]))\n"
+    )
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    expected = [(name, data.tolist() if isinstance(data, np.ndarray) else data,
+                 str(data.dtype) if isinstance(data, np.ndarray) else "text") for name, data in ONE_ELEMENT_DATA]
+    assert done.stdout.strip() == repr(expected)
+
+
+def test_twelve_dimensions_come_back_where_thirteen_are_refused():
+    # Distinct values and extents, so that a mix-up of axes or of C and Fortran order shows.
+    data = np.arange(2 * 3 * 2 * 5, dtype=np.float64).reshape((2, 1, 3, 1, 1, 2, 1, 1, 1, 5, 1, 1))
+    core_bindings.write_tree("twelve.cgns", node_with("a", data))
+    read = core_bindings.read_tree("twelve.cgns").data()
+    assert (read.dtype, read.shape) == (data.dtype, data.shape)
+    np.testing.assert_array_equal(read, data)
+    np.testing.assert_array_equal(cgns_file("twelve.cgns")[0][2], data)
+    with pytest.raises(ValueError, match="it has 13 dimensions, CGNS allows at most 12$"):
+        core_bindings.write_tree("thirteen.cgns", node_with("a", data[..., np.newaxis]))
+
+
 def test_a_subtree_is_written_from_its_own_root():
     root = node_with("a", children=[node_with("b", "text", children=[node_with("c")])])
     core_bindings.write_tree("subtree.cgns", root.children()[0])
@@ -221,55 +278,52 @@ def test_a_subtree_is_written_from_its_own_root():
 
 # --- trees CGNS cannot hold: refused before the file is touched -------------------------
 
+WHITE_SPACE = "its name begins or ends with white space, which CGNS drops"
+
 
 @pytest.mark.parametrize(
-    ("tree", "cause"),
+    ("tree", "path", "cause"),
     [
-        pytest.param(lambda: node_with("n" * 33), f"its name '{'n' * 33}' has 33 bytes, CGNS allows at most 32", id="long name"),
-        pytest.param(lambda: node_with("ρ" * 17), f"its name '{'ρ' * 17}' has 34 bytes, CGNS allows at most 32", id="long UTF-8 name"),
-        pytest.param(lambda: node_with("a", type_="t" * 33), f"its type '{'t' * 33}' has 33 bytes, CGNS allows at most 32", id="long type"),
-        pytest.param(lambda: node_with("a "), "its name begins or ends with a blank, which CGNS drops", id="trailing blank"),
-        pytest.param(lambda: node_with(" a"), "its name begins or ends with a blank, which CGNS drops", id="leading blank"),
-        pytest.param(lambda: node_with("a", np.array([["x", "y"]])), "it holds 2 texts, a CGNS node holds one", id="two texts"),
-        pytest.param(lambda: node_with("a", np.zeros((1,) * 13)), "it has 13 dimensions, CGNS allows at most 12", id="13 dimensions"),
+        pytest.param(lambda: node_with("n" * 33), "n" * 33, f"its name '{'n' * 33}' has 33 bytes, CGNS allows at most 32",
+                     id="long name"),
+        pytest.param(lambda: node_with("ρ" * 17), "ρ" * 17, f"its name '{'ρ' * 17}' has 34 bytes, CGNS allows at most 32",
+                     id="long UTF-8 name"),
+        pytest.param(lambda: node_with("a", type_="t" * 33), "a", f"its type '{'t' * 33}' has 33 bytes, CGNS allows at most 32",
+                     id="long type"),
+        pytest.param(lambda: node_with("a "), "a ", WHITE_SPACE, id="trailing blank"),
+        pytest.param(lambda: node_with(" a"), " a", WHITE_SPACE, id="leading blank"),
+        pytest.param(lambda: node_with("a", children=[node_with("x"), node_with("y"), node_with("x")]), "a/x",
+                     "its parent has another child of that name before it", id="siblings of one name"),
+        pytest.param(lambda: node_with("a/c"), "a/c", "its name is '.' or holds a '/', which CGNS refuses", id="slash in a name"),
+        pytest.param(lambda: node_with("."), ".", "its name is '.' or holds a '/', which CGNS refuses", id="dot"),
+        pytest.param(lambda: node_with(""), "", "its name is empty, which CGNS refuses", id="empty name"),
+        pytest.param(lambda: node_with("a", np.array([["x", "y"]])), "a", "it holds 2 texts, a CGNS node holds one", id="two texts"),
+        pytest.param(lambda: node_with("a", np.zeros((1,) * 13)), "a", "it has 13 dimensions, CGNS allows at most 12",
+                     id="13 dimensions"),
     ]
     + [
-        pytest.param(lambda dtype=dtype: node_with("a", np.zeros(2, dtype=dtype)),
+        pytest.param(lambda dtype=dtype: node_with("a", np.zeros(2, dtype=dtype)), "a",
                      f"CGNS has no data type for elements of type {dtype}", id=dtype)
         for dtype in ("bool", "int8", "int16", "uint8", "uint16", "complex128", ">i4")
     ],
 )
-def test_a_node_cgns_cannot_hold_is_refused_and_no_file_is_made(tree, cause):
+def test_a_node_cgns_cannot_hold_is_refused_and_no_file_is_made(tree, path, cause):
     root = node_with("root", children=[node_with("b", children=[tree()])])
-    bad_name = root.children()[0].children()[0].name()
     with pytest.raises(ValueError) as raised:
         core_bindings.write_tree("refused.cgns", root)
-    assert str(raised.value) == f"cannot write node 'root/b/{bad_name}' to 'refused.cgns': {cause}"
-    assert not pathlib.Path("refused.cgns").exists()
+    assert str(raised.value) == f"cannot write node 'root/b/{path}' to 'refused.cgns': {cause}"
+    assert sorted(os.listdir()) == []
 
 
 def test_an_existing_file_is_left_as_it_was_when_the_tree_is_refused():
     core_bindings.write_tree("kept.cgns", node_with("kept", np.arange(3)))
-    with pytest.raises(ValueError):
-        core_bindings.write_tree("kept.cgns", node_with("n" * 40))
+    before = pathlib.Path("kept.cgns").read_bytes()
+    for refused in (node_with("n" * 40), node_with("a", children=[node_with("b"), node_with("b")])):
+        with pytest.raises(ValueError):
+            core_bindings.write_tree("kept.cgns", refused)
+    assert pathlib.Path("kept.cgns").read_bytes() == before
     assert core_bindings.read_tree("kept.cgns").name() == "kept"
-
-
-@pytest.mark.parametrize(
-    ("tree", "message"),
-    [
-        pytest.param(lambda: node_with("a", children=[node_with("b"), node_with("b")]),
-                     "cannot write node 'a/b' to 'bad.cgns': Duplicate child name under a parent node", id="siblings of one name"),
-        pytest.param(lambda: node_with("a", children=[node_with("b/c")]),
-                     "cannot write node 'a/b/c' to 'bad.cgns': Node name contains invalid characters", id="slash in a name"),
-        pytest.param(lambda: node_with(""), "cannot write node '' to 'bad.cgns': String length of zero or blank string detected",
-                     id="empty name"),
-    ],
-)
-def test_a_name_the_cgns_library_refuses_fails_with_its_message(tree, message):
-    with pytest.raises(RuntimeError) as raised:
-        core_bindings.write_tree("bad.cgns", tree())
-    assert str(raised.value) == message
+    assert sorted(os.listdir()) == ["kept.cgns"]
 
 
 def test_writing_no_tree_is_refused():

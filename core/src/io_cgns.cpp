@@ -3,8 +3,13 @@
 // name, its type the label, its data a CGNS array whose dimensions count in Fortran order,
 // as CGNS does. The tree hangs below the file's root, beside the CGNSLibraryVersion node
 // that marks a CGNS file.
+//
+// Trees are walked with explicit stacks, never by recursion, so that depth costs memory and
+// not the machine stack, and everything done per node is independent of its depth.
 
 #include "element_types.hpp"
+#include "io_files.hpp"
+#include "io_hdf5.hpp"
 
 #include <core_shared/array.hpp>
 #include <core_shared/io.hpp>
@@ -13,15 +18,12 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
+#include <utility>
 
 // The element types that CGNS holds, with their CGNS data types.
 #define CORE_FOR_EACH_CGNS_TYPE(X) \
@@ -29,8 +31,28 @@
 
 namespace {
 
+using core_io::quoted;
+
 const char* const libraryVersionName = "CGNSLibraryVersion";
 const char* const libraryVersionLabel = "CGNSLibraryVersion_t";
+const size_t noParent = std::numeric_limits<size_t>::max();
+
+// A text as cgio reads it: a zero-filled buffer of the fixed length that cgio copies,
+// whatever the length of the text.
+template <size_t Length>
+struct CgioText {
+    explicit CgioText(const std::string& text)
+    {
+        std::memcpy(bytes.data(), text.data(), std::min(text.size(), Length));
+    }
+    const char* get() const { return bytes.data(); }
+
+    std::array<char, Length + 1> bytes{};
+};
+
+using CgioName = CgioText<CGIO_MAX_NAME_LENGTH>;
+using CgioLabel = CgioText<CGIO_MAX_LABEL_LENGTH>;
+using CgioDataType = CgioText<CGIO_MAX_DATATYPE_LENGTH>;
 
 std::string cgioMessage()
 {
@@ -44,57 +66,15 @@ std::string cgioMessage()
     throw std::runtime_error(context + ": " + cgioMessage());
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
-std::string childPath(const std::string& parentPath, const std::string& name)
-{
-    return parentPath.empty() ? name : parentPath + "/" + name;
-}
-
-std::runtime_error cannotOpen(const std::string& filename, const char* purpose, int error)
-{
-    return std::runtime_error("cannot open " + quoted(filename) + " for " + purpose + ": " + std::strerror(error));
-}
-
-// cgio's own messages for files it cannot open are vague ("File already exists" for a
-// directory), so the system is asked first.
-void checkWritable(const std::string& filename)
-{
-    const int descriptor = ::open(filename.c_str(), O_WRONLY | O_CREAT, 0666);
-    if (descriptor < 0) {
-        throw cannotOpen(filename, "writing", errno);
-    }
-    ::close(descriptor);
-}
-
-void checkReadable(const std::string& filename)
-{
-    const int descriptor = ::open(filename.c_str(), O_RDONLY);
-    if (descriptor < 0) {
-        throw cannotOpen(filename, "reading", errno);
-    }
-    struct stat status {};
-    const int statError = ::fstat(descriptor, &status) == 0 ? 0 : errno;
-    ::close(descriptor);
-    if (statError != 0) {
-        throw cannotOpen(filename, "reading", statError);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        throw cannotOpen(filename, "reading", EISDIR);
-    }
-    if (status.st_size == 0) {
-        throw std::runtime_error("cannot read " + quoted(filename) + ": the file is empty");
-    }
-}
-
 // An open CGNS file. Closed by the destructor on a way out by exception; a normal way out
-// calls close(), which reports a failure to finish the file.
+// calls close(), which reports a failure to finish the file. `filename` names the file in
+// messages, `path` is where it is: a new file is written beside the one it replaces.
 class CgnsFile {
 public:
-    CgnsFile(const std::string& filename, int mode) : filename(filename), writing(mode == CGIO_MODE_WRITE)
+    CgnsFile(const std::string& filename, const std::string& path, int mode)
+        : filename(filename), writing(mode == CGIO_MODE_WRITE)
     {
-        // The system has let the file be opened already: what fails now is HDF5's part.
-        if (cgio_open_file(filename.c_str(), mode, CGIO_FILE_HDF5, &number) != CGIO_ERR_NONE) {
+        if (cgio_open_file(path.c_str(), mode, CGIO_FILE_HDF5, &number) != CGIO_ERR_NONE) {
             if (writing) {
                 failWithCgioMessage(failure());
             }
@@ -127,6 +107,8 @@ public:
         return id;
     }
 
+    void release(double id) const { cgio_release_id(number, id); }
+
     std::string failure() const { return (writing ? "cannot write " : "cannot read ") + quoted(filename); }
 
     const std::string filename;
@@ -137,17 +119,23 @@ private:
     bool isOpen = true;
 };
 
-// Node ids that cgio opened for us, released together.
+// Node ids that cgio opened for us, released together unless taken back one by one.
 class OpenNodes {
 public:
-    explicit OpenNodes(const CgnsFile& file, std::vector<double> ids = {}) : file(file), ids(std::move(ids)) {}
+    explicit OpenNodes(const CgnsFile& file) : file(file) {}
     OpenNodes(const OpenNodes&) = delete;
     OpenNodes& operator=(const OpenNodes&) = delete;
     ~OpenNodes()
     {
         for (double id : ids) {
-            cgio_release_id(file.number, id);
+            file.release(id);
         }
+    }
+
+    void releaseLast()
+    {
+        file.release(ids.back());
+        ids.pop_back();
     }
 
     const CgnsFile& file;
@@ -173,69 +161,141 @@ struct CgnsArray {
     }
 };
 
-// A tree node as it will be written, checked before the file is touched.
+// A tree node as it will be written, checked before the file is touched. The plan lists
+// the nodes root first, each before its children (preorder), each child after its parent.
 struct PlannedNode {
-    std::string path;
+    size_t parent;
     std::string name;
     std::string label;
     CgnsArray data;
-    std::vector<PlannedNode> children;
 };
+
+// The names from the plan's root down to its node `index`, joined by "/".
+std::string plannedPath(const std::vector<PlannedNode>& plan, size_t index)
+{
+    std::vector<const std::string*> names;
+    for (size_t at = index; at != noParent; at = plan[at].parent) {
+        names.push_back(&plan[at].name);
+    }
+    std::string path = *names.back();
+    for (auto name = names.rbegin() + 1; name != names.rend(); ++name) {
+        path += "/" + **name;
+    }
+    return path;
+}
+
+bool isCgnsWhiteSpace(char byte)
+{
+    // What cgio strips from both ends of a name (isspace in the C locale).
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' || byte == '\r';
+}
 
 class WritePlanner {
 public:
     explicit WritePlanner(const std::string& filename) : filename(filename) {}
 
-    PlannedNode plan(Node& node, const std::string& parentPath) const
+    std::vector<PlannedNode> plan(Node& root)
     {
-        PlannedNode planned{childPath(parentPath, node.name()), node.name(), node.type(), {}, {}};
-        checkLength(planned.path, "name", planned.name, CGIO_MAX_NAME_LENGTH);
-        // cgio strips such blanks, which would change the name.
-        if (!planned.name.empty() && (planned.name.front() == ' ' || planned.name.back() == ' ')) {
-            refuse(planned.path, "its name begins or ends with a blank, which CGNS drops");
-        }
-        checkLength(planned.path, "type", planned.label, CGIO_MAX_LABEL_LENGTH);
-        if (!node.noData()) {
-            const auto* array = dynamic_cast<const Array*>(&node.data());
-            if (!array) {
-                refuse(planned.path, "its data is not an array");
+        // Nodes to visit, with the index of their parent in the plan.
+        std::vector<std::pair<Node*, size_t>> pending{{&root, noParent}};
+        // The nodes from the root to the one planned last, to find a node below itself.
+        std::vector<size_t> onPath;
+        std::unordered_set<const Node*> onPathNodes;
+        while (!pending.empty()) {
+            const auto [node, parent] = pending.back();
+            pending.pop_back();
+            while (!onPath.empty() && onPath.back() != parent) {
+                onPathNodes.erase(planNodes[onPath.back()]);
+                onPath.pop_back();
             }
-            planned.data = cgnsArrayOf(*array, planned.path);
+            const size_t index = planned.size();
+            planned.push_back({parent, node->name(), node->type(), {}});
+            planNodes.push_back(node);
+            if (!onPathNodes.insert(node).second) {
+                refuse(index, "it is one of its own descendants, which would make the tree endless");
+            }
+            onPath.push_back(index);
+            checkNode(index, *node);
+            const auto& children = node->children();
+            std::unordered_set<std::string> childNames;
+            for (const auto& child : children) {
+                if (!childNames.insert(child->name()).second) {
+                    refuseChild(index, child->name(), "its parent has another child of that name before it");
+                }
+            }
+            for (auto child = children.rbegin(); child != children.rend(); ++child) {
+                pending.emplace_back(child->get(), index);
+            }
         }
-        for (const auto& child : node.children()) {
-            planned.children.push_back(plan(*child, planned.path));
-        }
-        return planned;
+        return std::move(planned);
     }
 
 private:
-    [[noreturn]] void refuse(const std::string& path, const std::string& cause) const
+    [[noreturn]] void refuseAtPath(const std::string& path, const std::string& cause) const
     {
         throw std::invalid_argument("cannot write node " + quoted(path) + " to " + quoted(filename) + ": " + cause);
     }
 
-    void checkLength(const std::string& path, const std::string& what, const std::string& text, size_t limit) const
+    [[noreturn]] void refuse(size_t index, const std::string& cause) const { refuseAtPath(plannedPath(planned, index), cause); }
+
+    [[noreturn]] void refuseChild(size_t parent, const std::string& name, const std::string& cause) const
     {
+        refuseAtPath(plannedPath(planned, parent) + "/" + name, cause);
+    }
+
+    void checkText(size_t index, const std::string& what, const std::string& text, size_t limit) const
+    {
+        if (text.find('\0') != std::string::npos) {
+            refuse(index, "its " + what + " " + quoted(text) + " holds a NUL byte, which CGNS would cut it at");
+        }
         if (text.size() > limit) {
-            refuse(path, "its " + what + " " + quoted(text) + " has " + std::to_string(text.size())
-                             + " bytes, CGNS allows at most " + std::to_string(limit));
+            refuse(index, "its " + what + " " + quoted(text) + " has " + std::to_string(text.size())
+                              + " bytes, CGNS allows at most " + std::to_string(limit));
         }
     }
 
-    cgsize_t cgnsExtent(const std::string& path, size_t extent) const
+    // What cgio would refuse or change in a name, refused before the file is touched.
+    void checkNode(size_t index, Node& node)
+    {
+        const PlannedNode& entry = planned[index];
+        const std::string& name = entry.name;
+        checkText(index, "name", name, CGIO_MAX_NAME_LENGTH);
+        if (name.empty()) {
+            refuse(index, "its name is empty, which CGNS refuses");
+        }
+        if (isCgnsWhiteSpace(name.front()) || isCgnsWhiteSpace(name.back())) {
+            refuse(index, "its name begins or ends with white space, which CGNS drops");
+        }
+        if (name.find('/') != std::string::npos || name == ".") {
+            refuse(index, "its name is '.' or holds a '/', which CGNS refuses");
+        }
+        if (entry.parent == noParent && name == libraryVersionName) {
+            refuse(index, "the root cannot be named like the CGNSLibraryVersion node written beside it");
+        }
+        checkText(index, "type", entry.label, CGIO_MAX_LABEL_LENGTH);
+        if (!node.noData()) {
+            const auto* array = dynamic_cast<const Array*>(&node.data());
+            if (!array) {
+                refuse(index, "its data is not an array");
+            }
+            planned[index].data = cgnsArrayOf(*array, index);
+        }
+    }
+
+    cgsize_t cgnsExtent(size_t index, size_t extent) const
     {
         if (extent > static_cast<size_t>(std::numeric_limits<cgsize_t>::max())) {
-            refuse(path, "an extent of " + std::to_string(extent) + " elements is more than CGNS can count");
+            refuse(index, "an extent of " + std::to_string(extent) + " elements is more than CGNS can count");
         }
         return static_cast<cgsize_t>(extent);
     }
 
-    CgnsArray cgnsArrayOf(const Array& array, const std::string& path) const
+    CgnsArray cgnsArrayOf(const Array& array, size_t index) const
     {
         CgnsArray cgns;
         if (array.hasString()) {
             if (array.size() != 1) {
-                refuse(path, "it holds " + std::to_string(array.size()) + " texts, a CGNS node holds one");
+                refuse(index, "it holds " + std::to_string(array.size()) + " texts, a CGNS node holds one");
             }
             cgns.dataType = "C1";
             cgns.text = array.extractString();
@@ -243,20 +303,20 @@ private:
             if (cgns.text.empty()) {
                 cgns.text.push_back('\0');
             }
-            cgns.dimensions = {cgnsExtent(path, cgns.text.size())};
+            cgns.dimensions = {cgnsExtent(index, cgns.text.size())};
             return cgns;
         }
         const pybind11::array values = array.pyArray();
         cgns.dataType = cgnsDataTypeOf(values.dtype());
         if (cgns.dataType.empty()) {
-            refuse(path, "CGNS has no data type for elements of type " + std::string(pybind11::str(values.dtype())));
+            refuse(index, "CGNS has no data type for elements of type " + std::string(pybind11::str(values.dtype())));
         }
         if (values.ndim() > CGIO_MAX_DIMENSIONS) {
-            refuse(path, "it has " + std::to_string(values.ndim()) + " dimensions, CGNS allows at most "
-                             + std::to_string(CGIO_MAX_DIMENSIONS));
+            refuse(index, "it has " + std::to_string(values.ndim()) + " dimensions, CGNS allows at most "
+                              + std::to_string(CGIO_MAX_DIMENSIONS));
         }
         for (pybind11::ssize_t axis = 0; axis < values.ndim(); ++axis) {
-            cgns.dimensions.push_back(cgnsExtent(path, static_cast<size_t>(values.shape(axis))));
+            cgns.dimensions.push_back(cgnsExtent(index, static_cast<size_t>(values.shape(axis))));
         }
         // CGNS data have at least one dimension.
         if (cgns.dimensions.empty()) {
@@ -264,7 +324,7 @@ private:
         }
         cgns.values = pybind11::array::ensure(values, pybind11::array::f_style);
         if (!cgns.values) {
-            throw std::runtime_error("cannot write node " + quoted(path) + " to " + quoted(filename)
+            throw std::runtime_error("cannot write node " + quoted(plannedPath(planned, index)) + " to " + quoted(filename)
                                      + ": its elements cannot be laid out in Fortran order");
         }
         return cgns;
@@ -282,34 +342,89 @@ private:
     }
 
     const std::string& filename;
+    std::vector<PlannedNode> planned;
+    std::vector<const Node*> planNodes;
 };
 
-void writePlanned(const CgnsFile& file, double parentId, const PlannedNode& node)
+// Fails with cgio's message, which the caller puts after its context.
+void writeNewNode(const CgnsFile& file, double parentId, const PlannedNode& node, double& id,
+                  const core_io::Context& where)
 {
-    OpenNodes opened(file);
-    double id = 0;
-    const CgnsArray& data = node.data;
-    if (cgio_new_node(file.number, parentId, node.name.c_str(), node.label.c_str(), data.dataType.c_str(),
-                      static_cast<int>(data.dimensions.size()), data.dimensions.data(), data.bytes(), &id)
+    const CgioName cgioName(node.name);
+    const CgioLabel cgioLabel(node.label);
+    const CgioDataType cgioDataType(node.data.dataType);
+    if (cgio_new_node(file.number, parentId, cgioName.get(), cgioLabel.get(), cgioDataType.get(),
+                      static_cast<int>(node.data.dimensions.size()), node.data.dimensions.data(), node.data.bytes(), &id)
         != CGIO_ERR_NONE) {
-        failWithCgioMessage("cannot write node " + quoted(node.path) + " to " + quoted(file.filename));
+        failWithCgioMessage(where());
     }
-    opened.ids.push_back(id);
-    for (const auto& child : node.children) {
-        writePlanned(file, id, child);
+    core_io::storeName(id, cgioName.get(), cgioName.bytes.size(), where);
+}
+
+// Keeps the node written last open, for its first child; a node that gets children later is
+// opened again by its address.
+void writePlanned(const CgnsFile& file, double rootId, const std::vector<PlannedNode>& plan)
+{
+    std::vector<bool> hasChildren(plan.size());
+    for (const PlannedNode& node : plan) {
+        if (node.parent != noParent) {
+            hasChildren[node.parent] = true;
+        }
     }
+    std::vector<haddr_t> addresses(plan.size(), HADDR_UNDEF);
+    // HDF5 keeps the path of every object opened through a path, which costs time by depth;
+    // nodes opened by address have none, nor have the nodes made below them.
+    OpenNodes fileRoot(file);
+    const auto inFile = [&] { return file.failure(); };
+    fileRoot.ids.push_back(core_io::openAt(rootId, core_io::addressOf(rootId, inFile), inFile));
+    OpenNodes last(file);
+    size_t lastIndex = noParent;
+    for (size_t index = 0; index < plan.size(); ++index) {
+        const auto where = [&] { return "cannot write node " + quoted(plannedPath(plan, index)) + " to " + quoted(file.filename); };
+        const size_t parent = plan[index].parent;
+        OpenNodes reopened(file);
+        double parentId = fileRoot.ids.back();
+        if (parent != noParent && parent == lastIndex) {
+            parentId = last.ids.back();
+        } else if (parent != noParent) {
+            reopened.ids.push_back(core_io::openAt(rootId, addresses[parent], where));
+            parentId = reopened.ids.back();
+        }
+        double id = 0;
+        writeNewNode(file, parentId, plan[index], id, where);
+        if (!last.ids.empty()) {
+            last.releaseLast();
+        }
+        last.ids.push_back(id);
+        lastIndex = index;
+        if (hasChildren[index]) {
+            addresses[index] = core_io::addressOf(id, where);
+        }
+    }
+}
+
+// More than the file that cgio writes for the plan: its own nodes and the data, and for each
+// node less than 1 KiB of HDF5 objects (names, attributes, links) in the files measured.
+unsigned long long fileSizeBound(const std::vector<PlannedNode>& plan)
+{
+    unsigned long long bytes = 64 * 1024;
+    for (const PlannedNode& node : plan) {
+        const CgnsArray& data = node.data;
+        bytes += 2 * 1024 + (data.dataType == "C1" ? data.text.size() : data.values ? data.values.nbytes() : 0);
+    }
+    return bytes;
 }
 
 void writeLibraryVersion(const CgnsFile& file, double rootId)
 {
+    PlannedNode version{noParent, libraryVersionName, libraryVersionLabel, {}};
+    version.data.dataType = "R4";
+    version.data.dimensions = {1};
+    version.data.values = pybind11::array_t<float>(1);
+    *static_cast<float*>(version.data.values.mutable_data()) = static_cast<float>(CGNS_DOTVERS);
     OpenNodes opened(file);
-    const float version = static_cast<float>(CGNS_DOTVERS);
-    const cgsize_t one = 1;
     double id = 0;
-    if (cgio_new_node(file.number, rootId, libraryVersionName, libraryVersionLabel, "R4", 1, &one, &version, &id)
-        != CGIO_ERR_NONE) {
-        failWithCgioMessage(file.failure());
-    }
+    writeNewNode(file, rootId, version, id, [&file] { return file.failure(); });
     opened.ids.push_back(id);
 }
 
@@ -320,129 +435,206 @@ class TreeReader {
 public:
     explicit TreeReader(const CgnsFile& file) : file(file) {}
 
-    std::shared_ptr<Node> readTree() const
+    std::shared_ptr<Node> readTree()
     {
         const double rootId = file.rootId();
+        const auto inFile = [this] { return "cannot read " + quoted(file.filename); };
+        checks.checkAttributes(rootId, inFile);
         char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
         if (cgio_get_label(file.number, rootId, label) != CGIO_ERR_NONE) {
-            throw std::runtime_error("cannot read " + quoted(file.filename) + ": not a CGNS file (" + cgioMessage() + ")");
+            throw std::runtime_error(inFile() + ": not a CGNS file (" + cgioMessage() + ")");
         }
-        const OpenNodes children(file, childIdsOf(rootId, ""));
-        std::vector<double> treeRoots;
-        for (double id : children.ids) {
-            if (nameOf(id, "") != libraryVersionName || labelOf(id, libraryVersionName) != libraryVersionLabel) {
-                treeRoots.push_back(id);
+        this->rootId = rootId;
+        std::vector<Waiting> treeRoots;
+        for (const Waiting& child : childrenOf(rootId, inFile)) {
+            const auto where = [&] { return contextOf(child); };
+            OpenNodes opened(file);
+            opened.ids.push_back(core_io::openAt(rootId, child.address, where));
+            checks.checkAttributes(opened.ids.back(), where);
+            if (nameOf(opened.ids.back(), where) != libraryVersionName
+                || labelOf(opened.ids.back(), where) != libraryVersionLabel) {
+                treeRoots.push_back(child);
             }
         }
         if (treeRoots.size() != 1) {
-            throw std::runtime_error("cannot read " + quoted(file.filename) + ": expected one tree below the file's root, found "
+            throw std::runtime_error(inFile() + ": expected one tree below the file's root, found "
                                      + std::to_string(treeRoots.size()));
         }
-        return readNode(treeRoots.front(), "");
+        return readNodes(treeRoots.front());
     }
 
 private:
-    std::string context(const std::string& path) const
+    // A node still to read: where it is, the index of its parent in `nodes`, the name of the
+    // HDF5 link to it (the node's name in a CGNS file), for messages until its name is read.
+    struct Waiting {
+        haddr_t address;
+        size_t parent;
+        std::string linkName;
+    };
+
+    struct ReadNode {
+        std::shared_ptr<Node> node;
+        size_t parent;
+        std::string linkName;
+    };
+
+    std::string contextOf(const Waiting& node) const
     {
-        return "cannot read " + (path.empty() ? std::string() : "node " + quoted(path) + " of ") + quoted(file.filename);
+        std::string path = node.linkName;
+        for (size_t at = node.parent; at != noParent; at = nodes[at].parent) {
+            path = nodes[at].linkName + "/" + path;
+        }
+        return "cannot read node " + quoted(path) + " of " + quoted(file.filename);
     }
 
-    std::string nameOf(double id, const std::string& parentPath) const
+    // The subtree under `root`, read node by node, root first and each node before its children.
+    std::shared_ptr<Node> readNodes(const Waiting& root)
+    {
+        std::vector<Waiting> waiting{root};
+        while (!waiting.empty()) {
+            const Waiting node = std::move(waiting.back());
+            waiting.pop_back();
+            const auto where = [&] { return contextOf(node); };
+            OpenNodes opened(file);
+            opened.ids.push_back(core_io::openAt(rootId, node.address, where));
+            const double id = opened.ids.back();
+            checks.checkAttributes(id, where);
+            auto read = std::make_shared<Node>(nameOf(id, where), labelOf(id, where));
+            const Array data = readData(id, where);
+            if (!data.isNone()) {
+                read->setData(data);
+            }
+            std::vector<Waiting> children = childrenOf(id, where);
+            nodes.push_back({std::move(read), node.parent, node.linkName});
+            for (auto child = children.rbegin(); child != children.rend(); ++child) {
+                child->parent = nodes.size() - 1;
+                waiting.push_back(std::move(*child));
+            }
+        }
+        // Each node gets its children before it joins its own parent: attaching then never
+        // walks up a long line of ancestors, whatever the depth.
+        std::vector<std::vector<size_t>> childrenOfNode(nodes.size());
+        for (size_t index = 1; index < nodes.size(); ++index) {
+            childrenOfNode[nodes[index].parent].push_back(index);
+        }
+        for (size_t index = nodes.size(); index-- > 0;) {
+            for (size_t child : childrenOfNode[index]) {
+                nodes[child].node->attachTo(nodes[index].node);
+            }
+        }
+        return nodes.front().node;
+    }
+
+    std::string nameOf(double id, const core_io::Context& where) const
     {
         char name[CGIO_MAX_NAME_LENGTH + 1] = {};
         if (cgio_get_name(file.number, id, name) != CGIO_ERR_NONE) {
-            failWithCgioMessage(context(parentPath));
+            failWithCgioMessage(where());
         }
         return name;
     }
 
-    std::string labelOf(double id, const std::string& path) const
+    std::string labelOf(double id, const core_io::Context& where) const
     {
         char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
         if (cgio_get_label(file.number, id, label) != CGIO_ERR_NONE) {
-            failWithCgioMessage(context(path));
+            failWithCgioMessage(where());
         }
         return label;
     }
 
-    std::vector<double> childIdsOf(double id, const std::string& path) const
+    // The children of `id` in the order cgio gives them, kept by address: cgio opens them
+    // all, and they are released at once.
+    std::vector<Waiting> childrenOf(double id, const core_io::Context& where)
     {
+        const auto linkNames = checks.checkChildren(id, where);
         int count = 0;
         if (cgio_number_children(file.number, id, &count) != CGIO_ERR_NONE) {
-            failWithCgioMessage(context(path));
+            failWithCgioMessage(where());
         }
         if (count <= 0) {
             return {};
         }
-        std::vector<double> ids(static_cast<size_t>(count));
+        OpenNodes opened(file);
+        opened.ids.resize(static_cast<size_t>(count));
         int returned = 0;
-        if (cgio_children_ids(file.number, id, 1, count, &returned, ids.data()) != CGIO_ERR_NONE) {
-            failWithCgioMessage(context(path));
+        const int error = cgio_children_ids(file.number, id, 1, count, &returned, opened.ids.data());
+        opened.ids.resize(static_cast<size_t>(std::min(std::max(returned, 0), count)));
+        if (error != CGIO_ERR_NONE) {
+            failWithCgioMessage(where());
         }
-        ids.resize(static_cast<size_t>(std::max(returned, 0)));
-        return ids;
+        if (returned != count) {
+            throw std::runtime_error(where() + ": cgio counts " + std::to_string(count) + " children but gives "
+                                     + std::to_string(returned));
+        }
+        std::vector<Waiting> children;
+        for (double child : opened.ids) {
+            const haddr_t address = core_io::addressOf(child, where);
+            const auto linkName = linkNames.find(address);
+            if (linkName == linkNames.end()) {
+                throw std::runtime_error(where() + ": cgio gives a child that HDF5 does not list");
+            }
+            children.push_back({address, noParent, linkName->second});
+        }
+        return children;
     }
 
-    std::shared_ptr<Node> readNode(double id, const std::string& parentPath) const
-    {
-        const std::string name = nameOf(id, parentPath);
-        const std::string path = childPath(parentPath, name);
-        auto node = std::make_shared<Node>(name, labelOf(id, path));
-        const Array data = readData(id, path);
-        if (!data.isNone()) {
-            node->setData(data);
-        }
-        const OpenNodes children(file, childIdsOf(id, path));
-        for (double childId : children.ids) {
-            readNode(childId, path)->attachTo(node);
-        }
-        return node;
-    }
-
-    Array readData(double id, const std::string& path) const
+    Array readData(double id, const core_io::Context& where) const
     {
         char dataType[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
         if (cgio_get_data_type(file.number, id, dataType) != CGIO_ERR_NONE) {
-            failWithCgioMessage(context(path));
+            failWithCgioMessage(where());
         }
-        if (std::string(dataType) == "MT") {
+        const std::string code = dataType;
+        if (code == "MT") {
             return Array();
         }
+        bool known = code == "C1";
+#define CORE_KNOW_CGNS_TYPE(T, name) known = known || code == name;
+        CORE_FOR_EACH_CGNS_TYPE(CORE_KNOW_CGNS_TYPE)
+#undef CORE_KNOW_CGNS_TYPE
+        if (!known) {
+            throw std::runtime_error(where() + ": CGNS data type " + quoted(code) + " is not read");
+        }
+        checks.checkData(id, code, where);
         int dimensionCount = 0;
         cgsize_t dimensions[CGIO_MAX_DIMENSIONS] = {};
         if (cgio_get_dimensions(file.number, id, &dimensionCount, dimensions) != CGIO_ERR_NONE) {
-            failWithCgioMessage(context(path));
+            failWithCgioMessage(where());
         }
         std::vector<size_t> shape;
         for (int axis = 0; axis < dimensionCount; ++axis) {
             if (dimensions[axis] < 0) {
-                throw std::runtime_error(context(path) + ": negative dimension " + std::to_string(dimensions[axis]));
+                throw std::runtime_error(where() + ": negative dimension " + std::to_string(dimensions[axis]));
             }
             shape.push_back(static_cast<size_t>(dimensions[axis]));
         }
         if (shape.empty()) {
             return Array();
         }
-        if (std::string(dataType) == "C1") {
+        if (code == "C1") {
             if (shape.size() != 1) {
-                throw std::runtime_error(context(path) + ": text of " + std::to_string(shape.size())
+                throw std::runtime_error(where() + ": text of " + std::to_string(shape.size())
                                          + " dimensions, only one text per node is read");
             }
             std::string text(shape.front(), '\0');
-            readAll(id, path, text.data(), text.size());
+            if (!text.empty() && cgio_read_all_data(file.number, id, text.data()) != CGIO_ERR_NONE) {
+                failWithCgioMessage(where());
+            }
             return Array(text);
         }
-#define CORE_READ_CGNS_TYPE(T, code)                \
-    if (std::string(dataType) == code) {         \
-        return readNumbers<T>(id, path, shape);  \
+#define CORE_READ_CGNS_TYPE(T, name)                    \
+    if (code == name) {                                 \
+        return readNumbers<T>(id, name, shape, where);  \
     }
         CORE_FOR_EACH_CGNS_TYPE(CORE_READ_CGNS_TYPE)
 #undef CORE_READ_CGNS_TYPE
-        throw std::runtime_error(context(path) + ": CGNS data type " + quoted(dataType) + " is not read");
+        throw std::logic_error("unreachable");
     }
 
+    // Read in the memory type of `code`, so that what cgio writes is what was allocated.
     template <class T>
-    Array readNumbers(double id, const std::string& path, const std::vector<size_t>& shape) const
+    Array readNumbers(double id, const char* code, const std::vector<size_t>& shape, const core_io::Context& where) const
     {
         std::vector<pybind11::ssize_t> extents;
         std::vector<pybind11::ssize_t> strides;
@@ -455,18 +647,16 @@ private:
             count *= extent;
         }
         pybind11::array values(pybind11::dtype::of<T>(), extents, strides);
-        readAll(id, path, values.mutable_data(), count);
+        if (count > 0 && cgio_read_all_data_type(file.number, id, code, values.mutable_data()) != CGIO_ERR_NONE) {
+            failWithCgioMessage(where());
+        }
         return Array(values);
     }
 
-    void readAll(double id, const std::string& path, void* destination, size_t count) const
-    {
-        if (count > 0 && cgio_read_all_data(file.number, id, destination) != CGIO_ERR_NONE) {
-            failWithCgioMessage(context(path));
-        }
-    }
-
     const CgnsFile& file;
+    core_io::FileChecks checks;
+    double rootId = 0;
+    std::vector<ReadNode> nodes;
 };
 
 }  // namespace
@@ -475,26 +665,28 @@ namespace io {
 
 void write_node(const std::string& filename, std::shared_ptr<Node> root)
 {
+    core_io::refuseNulInFileName(filename, "write");
     if (!root) {
         throw std::invalid_argument("cannot write " + quoted(filename) + ": no tree given");
     }
-    const PlannedNode tree = WritePlanner(filename).plan(*root, "");
-    checkWritable(filename);
-    CgnsFile file(filename, CGIO_MODE_WRITE);
-    const double rootId = file.rootId();
-    writeLibraryVersion(file, rootId);
-    writePlanned(file, rootId, tree);
-    file.close();
+    const std::vector<PlannedNode> tree = WritePlanner(filename).plan(*root);
+    core_io::FileReplacement replacement(filename);
+    replacement.reserve(fileSizeBound(tree));
+    {
+        CgnsFile file(filename, replacement.stagedPath(), CGIO_MODE_WRITE);
+        const double rootId = file.rootId();
+        writeLibraryVersion(file, rootId);
+        writePlanned(file, rootId, tree);
+        file.close();
+    }
+    replacement.commit();
 }
 
 std::shared_ptr<Node> read(const std::string& filename)
 {
-    checkReadable(filename);
-    int fileType = CGIO_FILE_NONE;
-    if (cgio_check_file(filename.c_str(), &fileType) != CGIO_ERR_NONE || fileType != CGIO_FILE_HDF5) {
-        throw std::runtime_error("cannot read " + quoted(filename) + ": not an HDF5 file");
-    }
-    CgnsFile file(filename, CGIO_MODE_READ);
+    core_io::refuseNulInFileName(filename, "read");
+    core_io::checkReadable(filename);
+    CgnsFile file(filename, filename, CGIO_MODE_READ);
     std::shared_ptr<Node> tree = TreeReader(file).readTree();
     file.close();
     return tree;

@@ -2,6 +2,7 @@
 #include <core_shared/node.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 Node::Node(const std::string& name, const std::string& type)
@@ -23,7 +24,24 @@ Node::Node(const Node& other)
 {
 }
 
-Node::~Node() = default;
+// Children whose last owner is this node are taken apart here, one by one, instead of by the
+// recursion of their destructors, which a deep tree would take past the machine stack.
+Node::~Node()
+{
+    // First child on top: children go in their order, as the recursion would take them.
+    std::vector<std::shared_ptr<Node>> dying(std::make_move_iterator(childNodes.rbegin()),
+                                             std::make_move_iterator(childNodes.rend()));
+    childNodes.clear();
+    while (!dying.empty()) {
+        std::shared_ptr<Node> node = std::move(dying.back());
+        dying.pop_back();
+        if (node.use_count() == 1) {
+            dying.insert(dying.end(), std::make_move_iterator(node->childNodes.rbegin()),
+                         std::make_move_iterator(node->childNodes.rend()));
+            node->childNodes.clear();
+        }
+    }
+}
 
 const std::string& Node::name() const { return nodeName; }
 

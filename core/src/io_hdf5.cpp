@@ -1,0 +1,362 @@
+#include "io_hdf5.hpp"
+
+#include "io_files.hpp"
+
+#include <cgns_io.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace core_io {
+
+namespace {
+
+const char* const dataSetName = " data";
+
+// cgio's node ids of HDF5 files are HDF5 object ids, as to_HDF_ID of cgnstypes.h converts them.
+hid_t hdf5IdOf(double id)
+{
+    static_assert(sizeof(hid_t) <= sizeof(double), "cgio keeps HDF5 ids in doubles");
+    hid_t hid = 0;
+    std::memcpy(&hid, &id, sizeof hid);
+    return hid;
+}
+
+// An HDF5 id, closed by the destructor.
+class Hdf5Id {
+public:
+    Hdf5Id(hid_t id, herr_t (*close)(hid_t)) : id(id), close(close) {}
+    Hdf5Id(const Hdf5Id&) = delete;
+    Hdf5Id& operator=(const Hdf5Id&) = delete;
+    ~Hdf5Id()
+    {
+        if (id >= 0) {
+            close(id);
+        }
+    }
+    bool valid() const { return id >= 0; }
+    hid_t get() const { return id; }
+
+private:
+    hid_t id;
+    herr_t (*close)(hid_t);
+};
+
+herr_t keepTopMessage(unsigned position, const H5E_error2_t* error, void* message)
+{
+    if (position == 0 && error->desc) {
+        *static_cast<std::string*>(message) = error->desc;
+    }
+    return 0;
+}
+
+// The description of the failure on top of HDF5's error stack.
+std::string hdf5Message()
+{
+    std::string message;
+    H5Ewalk2(H5E_DEFAULT, H5E_WALK_DOWNWARD, keepTopMessage, &message);
+    return message.empty() ? "no further cause given" : message;
+}
+
+std::string linkKind(H5L_type_t type)
+{
+    switch (type) {
+    case H5L_TYPE_SOFT:
+        return "an HDF5 soft link";
+    case H5L_TYPE_EXTERNAL:
+        return "an HDF5 external link";
+    default:
+        return "a user-defined HDF5 link";
+    }
+}
+
+std::string objectKind(H5O_type_t type)
+{
+    switch (type) {
+    case H5O_TYPE_GROUP:
+        return "an HDF5 group";
+    case H5O_TYPE_DATASET:
+        return "an HDF5 data set";
+    case H5O_TYPE_NAMED_DATATYPE:
+        return "an HDF5 named data type";
+    default:
+        return "an unknown HDF5 object";
+    }
+}
+
+std::string elementKind(hid_t type)
+{
+    const std::string bytes = std::to_string(H5Tget_size(type)) + "-byte ";
+    switch (H5Tget_class(type)) {
+    case H5T_INTEGER:
+        return bytes + (H5Tget_sign(type) == H5T_SGN_NONE ? "unsigned" : "signed") + " integers";
+    case H5T_FLOAT:
+        return bytes + "floating-point numbers";
+    case H5T_STRING:
+        return H5Tis_variable_str(type) > 0 ? "variable-length strings" : bytes + "strings";
+    case H5T_COMPOUND:
+        return "compound values";
+    case H5T_ARRAY:
+        return "array values";
+    case H5T_VLEN:
+        return "variable-length sequences";
+    case H5T_ENUM:
+        return "enumerated values";
+    case H5T_REFERENCE:
+        return "HDF5 references";
+    default:
+        return bytes + "values that are not numbers";
+    }
+}
+
+// True when elements of the stored `type` are what cgio reads for `dataType`, in any byte order.
+bool holdsElementsOf(hid_t type, const std::string& dataType)
+{
+    const H5T_class_t typeClass = H5Tget_class(type);
+    const size_t size = H5Tget_size(type);
+    if (dataType == "C1") {
+        return size == 1 && (typeClass == H5T_INTEGER || (typeClass == H5T_STRING && H5Tis_variable_str(type) == 0));
+    }
+    const size_t wanted = dataType[1] == '4' ? 4 : 8;
+    if (size != wanted) {
+        return false;
+    }
+    switch (dataType[0]) {
+    case 'I':
+        return typeClass == H5T_INTEGER && H5Tget_sign(type) == H5T_SGN_2;
+    case 'U':
+        return typeClass == H5T_INTEGER && H5Tget_sign(type) == H5T_SGN_NONE;
+    case 'R':
+        return typeClass == H5T_FLOAT;
+    default:
+        return false;
+    }
+}
+
+struct Link {
+    std::string name;
+    H5L_info_t info;
+};
+
+herr_t collectLink(hid_t, const char* name, const H5L_info_t* info, void* links)
+{
+    static_cast<std::vector<Link>*>(links)->push_back({name, *info});
+    return 0;
+}
+
+[[noreturn]] void refuse(const Context& context, const std::string& cause)
+{
+    throw std::runtime_error(context() + ": " + cause);
+}
+
+[[noreturn]] void failInHdf5(const Context& context, const std::string& what)
+{
+    throw std::runtime_error(context() + ": HDF5 cannot " + what + " (" + hdf5Message() + ")");
+}
+
+void checkStringAttribute(double id, const char* attribute, size_t bufferSize, const Context& context)
+{
+    const hid_t node = hdf5IdOf(id);
+    const std::string what = std::string("its ") + attribute + " attribute";
+    const htri_t present = H5Aexists(node, attribute);
+    if (present < 0) {
+        failInHdf5(context, "tell whether it has a " + std::string(attribute) + " attribute");
+    }
+    if (present == 0) {
+        return;
+    }
+    const Hdf5Id stored(H5Aopen(node, attribute, H5P_DEFAULT), H5Aclose);
+    if (!stored.valid()) {
+        failInHdf5(context, "open " + what);
+    }
+    const Hdf5Id type(H5Aget_type(stored.get()), H5Tclose);
+    const Hdf5Id space(H5Aget_space(stored.get()), H5Sclose);
+    if (!type.valid() || !space.valid()) {
+        failInHdf5(context, "tell the type of " + what);
+    }
+    if (H5Tget_class(type.get()) != H5T_STRING) {
+        refuse(context, what + " holds " + elementKind(type.get()) + ", not a text");
+    }
+    if (H5Tis_variable_str(type.get()) != 0) {
+        refuse(context, what + " is a variable-length string, CGNS reads fixed-length ones");
+    }
+    const hssize_t count = H5Sget_simple_extent_npoints(space.get());
+    if (count != 1) {
+        refuse(context, what + " holds " + std::to_string(count) + " texts, CGNS reads one");
+    }
+    const size_t size = H5Tget_size(type.get());
+    if (size > bufferSize) {
+        refuse(context, what + " has " + std::to_string(size) + " bytes, CGNS reads at most " + std::to_string(bufferSize));
+    }
+    std::vector<char> bytes(size);
+    if (H5Aread(stored.get(), type.get(), bytes.data()) < 0) {
+        failInHdf5(context, "read " + what);
+    }
+    if (std::memchr(bytes.data(), '\0', bytes.size()) == nullptr) {
+        refuse(context, what + " does not end with a NUL byte within its " + std::to_string(size) + " bytes, as CGNS needs");
+    }
+    if (std::strcmp(attribute, "type") == 0 && std::strcmp(bytes.data(), "LK") == 0) {
+        refuse(context, "it is a CGNS link to another node, which is not read");
+    }
+}
+
+}  // namespace
+
+haddr_t addressOf(double id, const Context& context)
+{
+    H5O_info_t info {};
+    if (H5Oget_info2(hdf5IdOf(id), &info, H5O_INFO_BASIC) < 0) {
+        failInHdf5(context, "tell where the node is stored");
+    }
+    return info.addr;
+}
+
+double openAt(double idInFile, haddr_t address, const Context& context)
+{
+    const hid_t opened = H5Oopen_by_addr(hdf5IdOf(idInFile), address);
+    if (opened < 0) {
+        failInHdf5(context, "open the node again");
+    }
+    double id = 0;
+    std::memcpy(&id, &opened, sizeof opened);
+    return id;
+}
+
+void storeName(double id, const char* name, size_t size, const Context& context)
+{
+    const Hdf5Id stored(H5Aopen(hdf5IdOf(id), "name", H5P_DEFAULT), H5Aclose);
+    const Hdf5Id type(stored.valid() ? H5Aget_type(stored.get()) : -1, H5Tclose);
+    if (!type.valid()) {
+        failInHdf5(context, "open the name attribute that cgio wrote");
+    }
+    if (H5Tget_size(type.get()) != size) {
+        throw std::runtime_error(context() + ": cgio wrote a name attribute of " + std::to_string(H5Tget_size(type.get()))
+                                 + " bytes instead of " + std::to_string(size));
+    }
+    if (H5Awrite(stored.get(), type.get(), name) < 0) {
+        failInHdf5(context, "write the name attribute");
+    }
+}
+
+void FileChecks::checkAttributes(double id, const Context& context) const
+{
+    checkStringAttribute(id, "name", CGIO_MAX_NAME_LENGTH + 1, context);
+    checkStringAttribute(id, "label", CGIO_MAX_LABEL_LENGTH + 1, context);
+    checkStringAttribute(id, "type", CGIO_MAX_DATATYPE_LENGTH + 1, context);
+}
+
+std::unordered_map<haddr_t, std::string> FileChecks::checkChildren(double id, const Context& context)
+{
+    const hid_t node = hdf5IdOf(id);
+    const haddr_t self = addressOf(id, context);
+    parents.emplace(self, HADDR_UNDEF);
+    std::unordered_map<haddr_t, std::string> children;
+    std::vector<Link> links;
+    if (H5Literate(node, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, collectLink, &links) < 0) {
+        failInHdf5(context, "list the links of the node");
+    }
+    for (const Link& link : links) {
+        // cgio keeps its own objects (data, link targets) under names beginning with a blank.
+        if (link.name.empty() || link.name.front() == ' ') {
+            continue;
+        }
+        const std::string child = "its child " + quoted(link.name);
+        if (link.info.type != H5L_TYPE_HARD) {
+            refuse(context, child + " is " + linkKind(link.info.type) + ", which is not read");
+        }
+        H5O_info_t object {};
+        if (H5Oget_info_by_name2(node, link.name.c_str(), &object, H5O_INFO_BASIC, H5P_DEFAULT) < 0) {
+            failInHdf5(context, "tell what " + child + " is");
+        }
+        if (object.type != H5O_TYPE_GROUP) {
+            refuse(context, child + " is " + objectKind(object.type) + ", not a CGNS node");
+        }
+        if (!parents.emplace(object.addr, self).second) {
+            for (haddr_t above = self; above != HADDR_UNDEF; above = parents.at(above)) {
+                if (above == object.addr) {
+                    refuse(context, child + " is a link back to a node above it, which would make the tree endless");
+                }
+            }
+            refuse(context, child + " is a node that the file also holds in another place");
+        }
+        children.emplace(object.addr, link.name);
+    }
+    return children;
+}
+
+void FileChecks::checkData(double id, const std::string& dataType, const Context& context) const
+{
+    const hid_t node = hdf5IdOf(id);
+    const htri_t present = H5Lexists(node, dataSetName, H5P_DEFAULT);
+    if (present < 0) {
+        failInHdf5(context, "tell whether the node has data");
+    }
+    if (present == 0) {
+        return;
+    }
+    H5L_info_t link {};
+    if (H5Lget_info(node, dataSetName, &link, H5P_DEFAULT) < 0) {
+        failInHdf5(context, "tell what its data is");
+    }
+    if (link.type != H5L_TYPE_HARD) {
+        refuse(context, "its data is " + linkKind(link.type) + ", which is not read");
+    }
+    H5O_info_t object {};
+    if (H5Oget_info_by_name2(node, dataSetName, &object, H5O_INFO_BASIC, H5P_DEFAULT) < 0) {
+        failInHdf5(context, "tell what its data is");
+    }
+    if (object.type != H5O_TYPE_DATASET) {
+        refuse(context, "its data is " + objectKind(object.type) + ", not a data set");
+    }
+    const Hdf5Id dataSet(H5Dopen2(node, dataSetName, H5P_DEFAULT), H5Dclose);
+    if (!dataSet.valid()) {
+        failInHdf5(context, "open its data set");
+    }
+    const Hdf5Id space(H5Dget_space(dataSet.get()), H5Sclose);
+    const Hdf5Id type(H5Dget_type(dataSet.get()), H5Tclose);
+    if (!space.valid() || !type.valid()) {
+        failInHdf5(context, "tell the shape and type of its data set");
+    }
+    if (H5Sget_simple_extent_type(space.get()) != H5S_SIMPLE) {
+        refuse(context, "its data set has no dimensions, CGNS data have at least one");
+    }
+    const int dimensionCount = H5Sget_simple_extent_ndims(space.get());
+    if (dimensionCount < 1 || dimensionCount > CGIO_MAX_DIMENSIONS) {
+        refuse(context, "its data has " + std::to_string(dimensionCount) + " dimensions, CGNS reads at most "
+                       + std::to_string(CGIO_MAX_DIMENSIONS));
+    }
+    if (!holdsElementsOf(type.get(), dataType)) {
+        refuse(context, "its data type is " + quoted(dataType) + " but its data set holds " + elementKind(type.get()));
+    }
+    hsize_t extents[CGIO_MAX_DIMENSIONS] = {};
+    if (H5Sget_simple_extent_dims(space.get(), extents, nullptr) != dimensionCount) {
+        failInHdf5(context, "tell the shape of its data set");
+    }
+    hsize_t bytes = H5Tget_size(type.get());
+    for (int axis = 0; axis < dimensionCount; ++axis) {
+        if (extents[axis] > static_cast<hsize_t>(std::numeric_limits<cgsize_t>::max())) {
+            refuse(context, "an extent of " + std::to_string(extents[axis]) + " elements is more than CGNS can count");
+        }
+        if (extents[axis] != 0 && bytes > std::numeric_limits<hsize_t>::max() / extents[axis]) {
+            refuse(context, "its data set declares more bytes than memory can hold");
+        }
+        bytes *= extents[axis];
+    }
+    // Without compression a data set stores every byte it declares; CGNS writes whole arrays.
+    const Hdf5Id properties(H5Dget_create_plist(dataSet.get()), H5Pclose);
+    if (!properties.valid()) {
+        failInHdf5(context, "tell how its data set is stored");
+    }
+    if (H5Pget_nfilters(properties.get()) == 0) {
+        const hsize_t stored = H5Dget_storage_size(dataSet.get());
+        if (stored < bytes) {
+            refuse(context, "its data set stores " + std::to_string(stored) + " of the " + std::to_string(bytes)
+                           + " bytes that it declares");
+        }
+    }
+}
+
+}  // namespace core_io

@@ -1,0 +1,54 @@
+#pragma once
+
+// Private to the library: the HDF5 objects behind cgio's node ids. For HDF5 files cgio's
+// node ids are HDF5 object ids (to_HDF_ID of cgnstypes.h converts them), which serves two ends:
+//
+// - Checking a file before cgio reads it. cgio's HDF5 layer reads a node's name, label and
+//   data-type attributes in their stored HDF5 types into fixed buffers, a node's data in the
+//   stored element type into the caller's buffer and its dimensions into arrays of 12, and
+//   follows every HDF5 link it meets. So each node is checked through HDF5, on the same open
+//   file, before cgio is asked anything about it; a mismatch is refused with
+//   std::runtime_error naming the file, the node's path and the cause. What cgio reads
+//   safely and reports itself (a missing attribute, a missing data set) is left to cgio.
+// - Keeping few nodes open. HDF5 slows down with every object left open, so nodes that wait
+//   to be read, or to get children written, are kept by address and opened again when due.
+
+#include <hdf5.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace core_io {
+
+// Gives the start of a refusal: "cannot read node 'a/b' of 'x.cgns'".
+using Context = std::function<std::string()>;
+
+// The address of the node with cgio id `id` in its file, and a new cgio id for the node at
+// `address` in the file of `idInFile`, to be released with cgio_release_id.
+haddr_t addressOf(double id, const Context& context);
+double openAt(double idInFile, haddr_t address, const Context& context);
+
+// cgio copies a new node's name through a static buffer of 33 bytes and stores all of them,
+// so that the bytes after the name's NUL are left over from longer names written before, in
+// this file or in others. Stores the node's name again from `name`, zero-filled to that size.
+void storeName(double id, const char* name, size_t size, const Context& context);
+
+class FileChecks {
+public:
+    // The name, label and data-type attributes fit cgio's buffers; the node is no CGNS link.
+    void checkAttributes(double id, const Context& context) const;
+    // Every child is a CGNS node held by a plain HDF5 link, met for the first time: no soft
+    // or external link, no data set, no link back to a node above, no node in two places.
+    // Gives the link name of each child by its address.
+    std::unordered_map<haddr_t, std::string> checkChildren(double id, const Context& context);
+    // The stored data set, if there is one, matches `dataType` (I4, I8, U4, U8, R4, R8 or
+    // C1) in element kind and size, has 1 to 12 dimensions, and stores every value it declares.
+    void checkData(double id, const std::string& dataType, const Context& context) const;
+
+private:
+    // Every node met so far, by address, with the address of its parent.
+    std::unordered_map<haddr_t, haddr_t> parents;
+};
+
+}  // namespace core_io
