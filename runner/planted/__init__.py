@@ -2,28 +2,41 @@
 
 A shared object per topic of the suite, libplanted_faults_<topic>.so, replaces some exported
 functions of libcore_shared.so; the environment variable PLANTED_FAULT chooses the one that
-misbehaves. A child process with that object preloaded makes every call of the suite, each with its standard output captured,
-and reports how each call ended. Under no fault may a call crash or hang: that would end the
-child, and fails the fault without ending the run.
+misbehaves. A child process loads that object ahead of the library, makes every call of the
+suite, each with its standard output captured, and reports how each call ended. Under no fault
+may a call crash or hang: that would end the child, and fails the fault without ending the run.
 
-Each topic has a table, the module planted.<topic>_faults. A row is a Fault: the calls that must then fail, each with the exception (class and
-message) that it must raise and, where the test prints, the text printed before it; and calls
-of the same family that the fault does not touch, which must still pass."""
+Each topic has a table, the module planted.<topic>_faults. A row is a Fault: the calls that
+must then fail, each with the exception (class and message) that it must raise and, where the
+test prints, the text printed before it; and calls of the same family that the fault does not
+touch, which must still pass.
 
+This package loads no built module itself, so that a child can load the faults first."""
+
+import ctypes
 import dataclasses
 import json
 import os
 import subprocess
 import sys
 
-import built_modules
+import suite_paths
 
 TOPICS = ("tree", "arrays", "operations", "factory")
 TIME_BOUND_SECONDS = 60
 
 
 def shared_object(topic):
-    return built_modules.BUILD_DIR / "faults" / f"libplanted_faults_{topic}.so"
+    return suite_paths.BUILD_DIR / "faults" / f"libplanted_faults_{topic}.so"
+
+
+def load_faults(path):
+    """Loads a topic's faults into this process's global scope. Done before anything loads the
+    library, it puts their definitions ahead of the library's in every later symbol lookup, the
+    library's own included, and the library (which they need) right after them. A preload would
+    do the same, but under AddressSanitizer the libraries that HDF5 needs hang when they are
+    loaded before the interpreter starts."""
+    return ctypes.CDLL(str(path), mode=os.RTLD_GLOBAL)
 
 
 @dataclasses.dataclass(frozen=True)
@@ -53,14 +66,13 @@ class ChildRun:
 
 
 def run_child(topic, fault_name, module, arguments, directory):
-    """Runs `python -m <module> <arguments>` in `directory` with the fault planted and the
-    topic's shared object preloaded (the object's path comes last among the arguments).
+    """Runs `python -m <module> <arguments>` in `directory` with the fault planted; the path of
+    the topic's shared object, which the module loads first, comes last among the arguments.
     Returns (the standard output, or None when the child did not end normally; why not)."""
     faults = shared_object(topic)
     environment = dict(os.environ)
     environment["PLANTED_FAULT"] = fault_name
-    environment["LD_PRELOAD"] = " ".join(filter(None, [os.environ.get("LD_PRELOAD"), str(faults)]))
-    environment["PYTHONPATH"] = str(built_modules.RUNNER_DIR)
+    environment["PYTHONPATH"] = str(suite_paths.RUNNER_DIR)
     # NumPy's linear algebra threads would only cost start-up time here.
     environment["OPENBLAS_NUM_THREADS"] = "1"
     command = [sys.executable, "-m", module, *arguments, str(faults)]

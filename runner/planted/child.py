@@ -10,8 +10,12 @@ import os
 import sys
 import tempfile
 
-import built_modules
-import registered
+import planted
+
+FAULTS = planted.load_faults(sys.argv[-1]) if __name__ == "__main__" else None
+
+import built_modules  # noqa: E402
+import registered  # noqa: E402
 
 libc = ctypes.CDLL(None)
 
@@ -46,7 +50,7 @@ def captured_outcome_of(call, sink):
     return outcome
 
 
-def main(results_path, faults_path):
+def main(results_path):
     with open(results_path, "w") as results, tempfile.TemporaryFile() as sink:
 
         def report(record):
@@ -56,9 +60,9 @@ def main(results_path, faults_path):
         for call in registered.calls():
             report({"started": call.case_id})
             report({"case": call.case_id, **captured_outcome_of(call, sink)})
-        report({"uses": ctypes.CDLL(faults_path).planted_fault_uses()})
+        report({"uses": FAULTS.planted_fault_uses()})
 
 
 if __name__ == "__main__":
     assert built_modules
-    main(*sys.argv[1:])
+    main(sys.argv[1])

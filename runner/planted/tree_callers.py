@@ -5,18 +5,21 @@ a tree is [name, type, data, [children]], data None, a text, or {"dtype", "value
 Run as a program, in a child process with a fault planted, it makes the calls of one
 examination and writes what it found and how often the fault fired as JSON to standard
 output. A file written there is read in the caller's own process: h5py's HDF5 would clash with
-the library's, which the preloaded faults put in the child's global scope."""
+the library's, which the faults put in the child's global scope."""
 
-import ctypes
 import json
 import pathlib
 import sys
 
-import numpy as np
+import planted
 
-import built_modules
-import tests
-from core_bindings import Node
+FAULTS = planted.load_faults(sys.argv[-1]) if __name__ == "__main__" else None
+
+import numpy as np  # noqa: E402
+
+import built_modules  # noqa: E402
+import tests  # noqa: E402
+from core_bindings import Node  # noqa: E402
 
 
 def plain_data(data):
@@ -58,12 +61,11 @@ def with_children_added(directory):
 EXAMINATIONS = {function.__name__: function for function in (read, written, renamed_and_retyped, with_children_added)}
 
 
-def main(examination, faults_path):
+def main(examination):
     found = EXAMINATIONS[examination](pathlib.Path.cwd())
-    uses = ctypes.CDLL(faults_path).planted_fault_uses()
-    print(json.dumps({"found": found, "uses": uses}))
+    print(json.dumps({"found": found, "uses": FAULTS.planted_fault_uses()}))
 
 
 if __name__ == "__main__":
     assert built_modules
-    main(*sys.argv[1:])
+    main(sys.argv[1])
