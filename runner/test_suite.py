@@ -11,10 +11,17 @@ from suite_expectations import EXPECTED_ERRORS
 CALLS = [pytest.param(call, id=call.case_id) for call in registered.calls()]
 
 
-@pytest.mark.parametrize("call", CALLS)
-def test_registered_function(call, tmp_path, monkeypatch):
-    # The file functions write under their default names, relative to the working directory.
+@pytest.fixture
+def in_temporary_directory(tmp_path, monkeypatch):
     monkeypatch.chdir(tmp_path)
+
+
+@pytest.mark.parametrize("call", CALLS)
+def test_registered_function(call, request):
+    # The file functions write under their default names, relative to the working directory;
+    # the other calls touch no file and need no directory of their own.
+    if call.case_id.startswith("io "):
+        request.getfixturevalue("in_temporary_directory")
     expected_error = EXPECTED_ERRORS.get(call.case_id)
     if expected_error:
         error_class, message = expected_error

@@ -1,6 +1,7 @@
 // Faults of element access: flat indices in the other memory order, pointers that are null,
 // late or refused, accessors that read columns as rows or fewer rows.
 
+#include "faults/arrays/replaced.hpp"
 #include "faults/arrays/element_scope.hpp"
 #include "faults/planted.hpp"
 

@@ -1,5 +1,6 @@
 // Faults of the questions an array answers about itself: None, text, scalar, contiguity.
 
+#include "faults/arrays/replaced.hpp"
 #include "faults/arrays/element_scope.hpp"
 #include "faults/planted.hpp"
 

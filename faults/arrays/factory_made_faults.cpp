@@ -1,6 +1,7 @@
 // Faults of the factory arrays that the array tests build on: another shape, another element
 // type, fewer elements, a refused text.
 
+#include "faults/arrays/replaced.hpp"
 #include "faults/planted.hpp"
 
 #include <core_shared/arrayfactory.hpp>

@@ -1,6 +1,7 @@
 // Faults of what arrays share and hand out: copies and element views that copy, element
 // references into a copy, a wrong element-type answer, text that loses its last byte.
 
+#include "faults/arrays/replaced.hpp"
 #include "faults/arrays/element_scope.hpp"
 #include "faults/planted.hpp"
 

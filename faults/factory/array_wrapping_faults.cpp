@@ -5,6 +5,7 @@
 // a C++ definition of the constructor would have to build the object itself rather than
 // leave that to the library's. So this file does not see the class, only the NumPy array.
 
+#include "faults/factory/replaced.hpp"
 #include "faults/planted.hpp"
 
 #include <pybind11/numpy.h>

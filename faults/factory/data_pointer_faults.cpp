@@ -1,5 +1,6 @@
 // Faults of the data pointer that tests read elements through.
 
+#include "faults/factory/replaced.hpp"
 #include "faults/planted.hpp"
 
 #include <core_shared/array.hpp>

@@ -5,6 +5,7 @@
 // A fault that makes an array smaller, narrower or scattered strikes only at the shape the
 // filled-array tests ask for, so that it reaches no other test of the suite.
 
+#include "faults/factory/replaced.hpp"
 #include "faults/planted.hpp"
 
 #include <core_shared/arrayfactory.hpp>

@@ -6,6 +6,7 @@
 // A fault that makes a range shorter, narrower or scattered strikes only at the ranges the
 // count tests ask for, so that it reaches no other test of the suite.
 
+#include "faults/factory/replaced.hpp"
 #include "faults/planted.hpp"
 
 #include <core_shared/arrayfactory.hpp>

@@ -1,6 +1,7 @@
 // Faults of the text factories: numbers instead of text, bytes instead of Unicode, one
 // element per letter, a letter lost, and the None array.
 
+#include "faults/factory/replaced.hpp"
 #include "faults/planted.hpp"
 
 #include <core_shared/arrayfactory.hpp>

@@ -1,5 +1,6 @@
 // Faults of in-place arithmetic with scalars and with arrays.
 
+#include "faults/operations/replaced.hpp"
 #include "faults/operations/numpy_edits.hpp"
 #include "faults/planted.hpp"
 

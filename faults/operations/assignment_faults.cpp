@@ -1,5 +1,6 @@
 // Faults of scalar assignment and of the check that comes before it.
 
+#include "faults/operations/replaced.hpp"
 #include "faults/operations/numpy_edits.hpp"
 #include "faults/planted.hpp"
 

@@ -2,6 +2,7 @@
 // fault changes what == answers, != answers its negation, as in a library that derives one
 // from the other, unless the fault is one of != itself.
 
+#include "faults/operations/replaced.hpp"
 #include "faults/operations/numpy_edits.hpp"
 #include "faults/planted.hpp"
 

@@ -1,5 +1,6 @@
 // Faults of the constructor that wraps a NumPy array.
 
+#include "faults/operations/replaced.hpp"
 #include "faults/planted.hpp"
 
 #include <core_shared/array.hpp>

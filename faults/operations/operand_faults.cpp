@@ -1,6 +1,7 @@
 // Faults in what the assertion, assignment and arithmetic tests build their operands with:
 // the element-type query, and factory arrays of a wrong shape, length or value.
 
+#include "faults/operations/replaced.hpp"
 #include "faults/operations/numpy_edits.hpp"
 #include "faults/planted.hpp"
 

@@ -1,5 +1,6 @@
 // Faults of the printed form and of the contiguity answer that the printing tests ask.
 
+#include "faults/operations/replaced.hpp"
 #include "faults/operations/numpy_edits.hpp"
 #include "faults/planted.hpp"
 
