@@ -1,0 +1,43 @@
+# What keeps a clean build cheap: every file that includes pybind11 and NumPy's headers pays
+# seconds for them before its own code.
+
+# Unity batches: a target's sources compiled a few at a time in one translation unit, so that
+# the headers are parsed once per batch. A batch never mixes folders (topics). With
+# CMAKE_UNITY_BUILD off, as in the sanitizer build, every file compiles on its own.
+function(suite_unity_batches target files_per_batch)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(folder ${source} ABSOLUTE)
+    get_filename_component(folder ${folder} DIRECTORY)
+    get_filename_component(topic ${folder} NAME)
+    if(NOT DEFINED files_in_${topic})
+      set(files_in_${topic} 0)
+    endif()
+    math(EXPR batch "${files_in_${topic}} / ${files_per_batch}")
+    math(EXPR files_in_${topic} "${files_in_${topic}} + 1")
+    set_property(SOURCE ${source} PROPERTY UNITY_GROUP ${topic}_${batch})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# The headers that nearly every file includes, precompiled once for the library and once for
+# all the test code, whose targets share their compile options.
+set(suite_common_headers <pybind11/pybind11.h> <pybind11/numpy.h> <core_shared/array.hpp>)
+
+function(suite_library_headers target)
+  target_precompile_headers(${target} PRIVATE ${suite_common_headers})
+endfunction()
+
+# The first target of test code makes the precompiled header; the others reuse it.
+function(suite_test_code_headers target)
+  get_property(host GLOBAL PROPERTY suite_test_code_headers_host)
+  if(host)
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  else()
+    target_precompile_headers(${target} PRIVATE ${suite_common_headers} <pybind11/stl.h>)
+    set_property(GLOBAL PROPERTY suite_test_code_headers_host ${target})
+  endif()
+endfunction()
