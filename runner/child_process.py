@@ -13,9 +13,7 @@ import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 _IN_CHILD = "SUITE_CASE_IN_CHILD_PROCESS"
-# One thread for NumPy's linear algebra, which a case does not use: its thread pool costs a
-# child more start-up time than the case itself.
-_CHILD_ENVIRONMENT = {_IN_CHILD: "1", "OPENBLAS_NUM_THREADS": "1", "OMP_NUM_THREADS": "1"}
+_CHILD_ENVIRONMENT = {_IN_CHILD: "1"}
 
 
 def _outcome(returncode):

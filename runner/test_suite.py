@@ -8,20 +8,14 @@ import pytest
 import registered
 from suite_expectations import EXPECTED_ERRORS
 
+# The file functions write under their default names, relative to the working directory; the
+# other calls touch no file and need no directory of their own.
 CALLS = [pytest.param(call, id=call.case_id) for call in registered.calls()]
+FILE_CALLS = [param for param in CALLS if param.id.startswith("io ")]
+OTHER_CALLS = [param for param in CALLS if not param.id.startswith("io ")]
 
 
-@pytest.fixture
-def in_temporary_directory(tmp_path, monkeypatch):
-    monkeypatch.chdir(tmp_path)
-
-
-@pytest.mark.parametrize("call", CALLS)
-def test_registered_function(call, request):
-    # The file functions write under their default names, relative to the working directory;
-    # the other calls touch no file and need no directory of their own.
-    if call.case_id.startswith("io "):
-        request.getfixturevalue("in_temporary_directory")
+def check(call):
     expected_error = EXPECTED_ERRORS.get(call.case_id)
     if expected_error:
         error_class, message = expected_error
@@ -30,3 +24,14 @@ def test_registered_function(call, request):
         assert str(raised.value) == message
         return
     assert registered.result_type_of(registered.make_call(call)) == call.result
+
+
+@pytest.mark.parametrize("call", FILE_CALLS)
+def test_registered_file_function(call, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    check(call)
+
+
+@pytest.mark.parametrize("call", OTHER_CALLS)
+def test_registered_function(call):
+    check(call)

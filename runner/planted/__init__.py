@@ -73,8 +73,6 @@ def run_child(topic, fault_name, module, arguments, directory):
     environment = dict(os.environ)
     environment["PLANTED_FAULT"] = fault_name
     environment["PYTHONPATH"] = str(suite_paths.RUNNER_DIR)
-    # NumPy's linear algebra threads would only cost start-up time here.
-    environment["OPENBLAS_NUM_THREADS"] = "1"
     command = [sys.executable, "-m", module, *arguments, str(faults)]
     try:
         child = subprocess.run(

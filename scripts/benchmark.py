@@ -1,0 +1,141 @@
+"""The figures of scripts/benchmark. Options: --runs N (pytest runs per side, the median is
+shown; 15 by default), --keep (leave the benchmark's build directory in place), --runner-only
+(the pytest figures alone, on the build in build/), --instructions (also the instructions of
+one run of each, counted by valgrind)."""
+
+import argparse
+import os
+import pathlib
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+# Edited (touched) to time a rebuild: one test source and one library source.
+EDITED_SOURCES = (ROOT / "array" / "equality_tests.cpp", ROOT / "core" / "src" / "array_compare.cpp")
+
+EMPTY_ITEMS = """import pytest
+
+
+@pytest.mark.parametrize("item", range({count}))
+def test_empty(item):
+    pass
+"""
+
+
+def measured(command, **options):
+    """(CPU seconds of the command and everything it waited for, wall seconds)."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, **options)
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime), wall
+
+
+def configure(build):
+    cache = (ROOT / "build" / "CMakeCache.txt").read_text().splitlines()
+    settings = dict(line.split("=", 1) for line in cache if line.startswith(("Python_EXECUTABLE:", "pybind11_DIR:")))
+    subprocess.run(
+        ["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+         *(f"-D{key}={value}" for key, value in settings.items())],
+        check=True, stdout=subprocess.DEVNULL,
+    )
+
+
+def build_command(build):
+    return ["cmake", "--build", build, "--parallel", str(os.cpu_count())]
+
+
+def registered_functions(build):
+    count = subprocess.run(
+        [sys.executable, "-c", "import built_modules, registered; print(sum(len(registered.functions_of(name)) "
+                               "for name in registered.SUBMODULES))"],
+        cwd=ROOT / "runner", env=dict(os.environ, SUITE_BUILD_DIR=str(build)),
+        check=True, capture_output=True, text=True,
+    )
+    return int(count.stdout)
+
+
+def suite_calls(build):
+    count = subprocess.run(
+        [sys.executable, "-c", "import built_modules, registered; print(len(list(registered.calls())))"],
+        cwd=ROOT / "runner", env=dict(os.environ, SUITE_BUILD_DIR=str(build)),
+        check=True, capture_output=True, text=True,
+    )
+    return int(count.stdout)
+
+
+def median_cpus(runs, *commands):
+    """The median CPU seconds of each (command, options), run in turns so that a change in the
+    machine's speed during the runs weighs on all of them alike."""
+    samples = [[] for _ in commands]
+    for _ in range(runs):
+        for (command, options), taken in zip(commands, samples):
+            taken.append(measured(command, **options)[0])
+    return [statistics.median(taken) for taken in samples]
+
+
+def print_build_figures(build):
+    build_cpu, build_wall = measured(build_command(build))
+    functions = registered_functions(build)
+    print(f"clean build of everything, {os.cpu_count()} jobs: {build_cpu:.1f} CPU-s, {build_wall:.1f} s wall")
+    print(f"  per registered function ({functions}): {build_cpu / functions:.3f} CPU-s")
+    for source in EDITED_SOURCES:
+        source.touch()
+        print(f"rebuild after an edit of {source.relative_to(ROOT)}: {measured(build_command(build))[1]:.1f} s wall")
+
+
+def instructions(command, **options):
+    """Instructions the command executes, counted by valgrind: unlike CPU seconds on a shared
+    or virtual machine, the same from one run to the next."""
+    counted = subprocess.run(
+        ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", *command],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, **options,
+    )
+    return int(counted.stderr.rsplit("Collected : ", 1)[1].split()[0])
+
+
+def print_runner_figures(build, runs, count_instructions):
+    pytest = [sys.executable, "-m", "pytest", "-v", "-p", "no:cacheprovider"]
+    items = suite_calls(build)
+    with tempfile.TemporaryDirectory() as empty:
+        (pathlib.Path(empty) / "test_empty_items.py").write_text(EMPTY_ITEMS.format(count=items))
+        suite = ([*pytest, "runner/test_suite.py"], {"cwd": ROOT, "env": dict(os.environ, SUITE_BUILD_DIR=str(build))})
+        baseline = ([*pytest, "test_empty_items.py"], {"cwd": empty})
+        suite_cpu, empty_cpu = median_cpus(runs, suite, baseline)
+        print(f"main job's pytest run ({items} items), median of {runs}: {suite_cpu:.2f} CPU-s")
+        print(f"pytest run of {items} empty items, median of {runs}: {empty_cpu:.2f} CPU-s")
+        print(f"  ratio: {suite_cpu / empty_cpu:.2f}")
+        if count_instructions:
+            suite_count, empty_count = instructions(suite[0], **suite[1]), instructions(baseline[0], **baseline[1])
+            print(f"instructions: {suite_count / 1e9:.2f} G against {empty_count / 1e9:.2f} G, "
+                  f"ratio {suite_count / empty_count:.2f}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--keep", action="store_true")
+    parser.add_argument("--runner-only", action="store_true")
+    parser.add_argument("--instructions", action="store_true")
+    arguments = parser.parse_args()
+    if arguments.runner_only:
+        print_runner_figures(ROOT / "build", arguments.runs, arguments.instructions)
+        return
+    build = pathlib.Path(tempfile.mkdtemp(prefix="benchmark-build-"))
+    try:
+        configure(build)
+        print_build_figures(build)
+        print_runner_figures(build, arguments.runs, arguments.instructions)
+    finally:
+        if not arguments.keep:
+            shutil.rmtree(build)
+
+
+if __name__ == "__main__":
+    main()
