@@ -8,9 +8,9 @@ import json
 import pytest
 
 import planted
+from cgns_reader import cgns_file
 from planted import tree_callers
 from planted.tree_faults import CALLER_FAULTS
-from test_tree_files import cgns_file
 
 
 def plain_cgns(tree):

@@ -30,19 +30,12 @@ CHILD_TIME_LIMIT = 120  # seconds; ample under the sanitizers, short of a hang
 
 CHILD_PRELUDE = """
 import json, os, sys
-sys.path.insert(0, {build!r})
+sys.path[:0] = [{build!r}, {runner!r}]
 import numpy as np
 import core_bindings
 from core_bindings import Array, Node
+from tree_building import node_with
 ARGS = json.loads({args!r})
-
-def node_with(name, data=None, type_="DataArray_t", children=()):
-    node = Node(name, type_)
-    if data is not None:
-        node.setData(Array(data))
-    for child in children:
-        node.addChild(child)
-    return node
 
 def outcome_of(call, *args):
     try:
@@ -66,7 +59,8 @@ print(json.dumps(outcome_of(case)))
 def run_in_child(body, **args):
     """The outcome of `case()` defined by `body`, run in a new interpreter."""
     build = str(pathlib.Path(core_bindings.__file__).parent)
-    script = CHILD_PRELUDE.format(build=build, args=json.dumps(args)) + textwrap.dedent(body) + CHILD_EPILOGUE
+    runner = str(pathlib.Path(__file__).resolve().parent)
+    script = CHILD_PRELUDE.format(build=build, runner=runner, args=json.dumps(args)) + textwrap.dedent(body) + CHILD_EPILOGUE
     try:
         done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=CHILD_TIME_LIMIT)
     except subprocess.TimeoutExpired:
