@@ -1,6 +1,8 @@
-"""Runs a test case again in a child interpreter of its own, with a time bound, so that a crash
-or a hang of the code under test fails that case instead of ending the whole run. Meant for
-cases that hand the library memory it could read or write outside of, or loop over for long."""
+"""Child interpreters with a time bound, so that a crash or a hang of the code under test fails
+one case instead of ending the whole run: run_python for any child, and in_child_process to
+run a test case again in one. Meant for cases that hand the library memory it could read or
+write outside of, or loop over for long. A child inherits the environment (the sanitizer
+runtime that scripts/run-sanitized preloads, the one BLAS thread that conftest sets)."""
 
 import functools
 import os
@@ -22,6 +24,18 @@ def _outcome(returncode):
     return f"ended with exit status {returncode}"
 
 
+def run_python(arguments, timeout, **options):
+    """Runs `python <arguments>`; returns (its standard output, None), or (None, why it did not
+    end normally, with the end of what it wrote)."""
+    try:
+        child = subprocess.run([sys.executable, *arguments], capture_output=True, text=True, timeout=timeout, **options)
+    except subprocess.TimeoutExpired:
+        return None, f"the child process did not end within {timeout} s"
+    if child.returncode != 0:
+        return None, f"the child process {_outcome(child.returncode)}:\n{child.stdout[-6000:]}\n{child.stderr[-6000:]}"
+    return child.stdout, None
+
+
 def in_child_process(timeout=120):
     """Decorates a test function: each of its cases runs as a pytest run of that one case in a
     child process, which must pass within `timeout` seconds."""
@@ -33,17 +47,12 @@ def in_child_process(timeout=120):
                 return test(*args, **kwargs)
             # "runner/test_x.py::test_y[case] (call)": the case being run, relative to ROOT.
             node_id = os.environ["PYTEST_CURRENT_TEST"].rsplit(" ", 1)[0]
-            try:
-                child = subprocess.run(
-                    [sys.executable, "-m", "pytest", "-q", "-p", "no:xdist", node_id],
-                    cwd=ROOT, env=dict(os.environ, **_CHILD_ENVIRONMENT),
-                    capture_output=True, text=True, timeout=timeout,
-                )
-            except subprocess.TimeoutExpired:
-                pytest.fail(f"{node_id} did not finish within {timeout} s in its child process", pytrace=False)
-            if child.returncode != 0:
-                pytest.fail(f"{node_id} {_outcome(child.returncode)} in its child process:\n"
-                            f"{child.stdout[-6000:]}\n{child.stderr[-6000:]}", pytrace=False)
+            _, problem = run_python(
+                ["-m", "pytest", "-q", "-p", "no:xdist", node_id], timeout,
+                cwd=ROOT, env=dict(os.environ, **_CHILD_ENVIRONMENT),
+            )
+            if problem:
+                pytest.fail(f"{node_id}: {problem}", pytrace=False)
             return None
 
         return run_case

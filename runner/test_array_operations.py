@@ -8,6 +8,7 @@ import pytest
 import core_bindings
 import suite_probe
 from child_process import in_child_process
+from odd_arrays import read_only, unaligned
 
 MATRIX = np.arange(6, dtype=np.int32).reshape(2, 3)
 GREEK = "\u03c1\u03c9"
@@ -289,11 +290,6 @@ def test_in_place_arithmetic_with_an_unfit_array_is_refused(a, b, error_class, m
     assert str(raised.value) == message
 
 
-def _read_only(array):
-    array.flags.writeable = False
-    return array
-
-
 @pytest.mark.parametrize("operation", ["+", "-", "*", "/"])
 @pytest.mark.parametrize(
     ("target", "type_name", "error_class", "message"),
@@ -303,7 +299,7 @@ def _read_only(array):
         (np.ones(2, dtype=np.int8), "uint8", TypeError, "Wrong requested type uint8"),
         (np.ones(2, dtype=np.int32), "double", TypeError, "Wrong requested type double"),
         (np.zeros(2, dtype=np.bool_), "int32", TypeError, "Wrong requested type int32"),
-        (_read_only(np.ones(2, dtype=np.int32)), "int32", ValueError, "array is not writeable"),
+        (read_only(np.ones(2, dtype=np.int32)), "int32", ValueError, "array is not writeable"),
     ],
     ids=["text", "None", "int8 and uint8", "int32 and double", "bool", "read-only"],
 )
@@ -317,7 +313,7 @@ def test_in_place_arithmetic_with_a_scalar_refuses_with_a_message(operation, tar
 
 
 def test_in_place_arithmetic_into_a_read_only_array_is_refused_and_changes_nothing():
-    target = _read_only(np.ones(3))
+    target = read_only(np.ones(3))
     with pytest.raises(ValueError, match="^array is not writeable$"):
         suite_probe.in_place_with_array(target, "+", np.ones(3))
     assert target.tolist() == [1.0, 1.0, 1.0]
@@ -398,14 +394,6 @@ def test_str_of_an_array_is_its_print_string_without_the_line_feed():
 def test_print_writes_the_print_string_to_the_standard_output_and_ends_the_line(capfd, value, max_length, written):
     suite_probe.print_array(value, max_length)
     assert capfd.readouterr() == (written, "")
-
-
-def unaligned(values, dtype):
-    """The values in an array that begins one byte into a buffer of its own."""
-    dtype = np.dtype(dtype)
-    view = np.zeros(len(values) * dtype.itemsize + 1, np.uint8)[1:].view(dtype)
-    view[:] = values
-    return view
 
 
 NUMERIC_TYPES = {"float": np.float32, "double": np.float64, "int8": np.int8, "int16": np.int16, "int32": np.int32,

@@ -8,19 +8,15 @@ import pytest
 
 import suite_probe
 from child_process import in_child_process
+from odd_arrays import read_only, unaligned
 
 WRITABLE_ACCESSORS = ["getItemAtIndex", "getPointerOfDataSafely", "getAccessorOfModifiableData"]
 ACCESSORS = WRITABLE_ACCESSORS + ["getAccessorOfReadOnlyData"]
 
 
-def _read_only(array):
-    array.flags.writeable = False
-    return array
-
-
 READ_ONLY_ARRAYS = {
-    "flag cleared": lambda: _read_only(np.arange(3, dtype=np.int32)),
-    "read-only view of a writable array": lambda: _read_only(np.arange(3, dtype=np.int32)[:]),
+    "flag cleared": lambda: read_only(np.arange(3, dtype=np.int32)),
+    "read-only view of a writable array": lambda: read_only(np.arange(3, dtype=np.int32)[:]),
     # Python's bytes are immutable, and may be shared by other objects.
     "frombuffer over bytes": lambda: np.frombuffer(bytes(np.arange(3, dtype=np.int32)), dtype=np.int32),
 }
@@ -53,14 +49,6 @@ def test_a_write_through_a_writable_accessor_reaches_the_numpy_array(accessor):
 
 NUMERIC_TYPES = {"float": np.float32, "double": np.float64, "int8": np.int8, "int16": np.int16, "int32": np.int32,
                  "int64": np.int64, "uint8": np.uint8, "uint16": np.uint16, "uint32": np.uint32, "uint64": np.uint64}
-
-
-def unaligned(values, dtype):
-    """The values in an array that begins one byte into a buffer of its own."""
-    dtype = np.dtype(dtype)
-    view = np.zeros(len(values) * dtype.itemsize + 1, np.uint8)[1:].view(dtype)
-    view[:] = values
-    return view
 
 
 # A reference or pointer of T to such an element is undefined to use; one-byte types are

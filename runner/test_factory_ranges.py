@@ -8,6 +8,7 @@ import suite_probe
 import tests
 from child_process import in_child_process
 from expected_surface import TYPE_SUFFIXES
+from odd_arrays import unaligned
 
 FLOATING_POINT_TYPES = {"float": np.float32, "double": np.float64}
 STEP_VALUES = {"positive": [0, 2, 4, 6, 8], "negative": [10, 8, 6, 4, 2]}
@@ -59,14 +60,6 @@ def test_a_float_step_test_refuses_a_difference_of_the_epsilon_or_more(last):
     values = np.array([0, 2, 4, 6, last], np.float32)
     with pytest.raises(ValueError, match="^uniformFromStep failed: incorrect values for positive step$"):
         suite_probe.step_range_check("uniformFromCount_positive_step", "float", values)
-
-
-def unaligned(values, dtype):
-    """The values in an array that begins one byte into a buffer of its own."""
-    dtype = np.dtype(dtype)
-    view = np.zeros(len(values) * dtype.itemsize + 1, np.uint8)[1:].view(dtype)
-    view[:] = values
-    return view
 
 
 # Read as a block from the data pointer, each of these would give other values than its

@@ -7,6 +7,7 @@ from numpy.lib.stride_tricks import as_strided
 
 import suite_probe
 from child_process import in_child_process
+from odd_arrays import unaligned
 
 F32 = np.float32
 
@@ -84,11 +85,6 @@ def test_the_first_fault_decides_the_message(family, type_name, array, message):
     assert str(raised.value) == message
 
 
-def _unaligned_zeros(shape, dtype):
-    dtype = np.dtype(dtype)
-    return np.zeros(int(np.prod(shape)) * dtype.itemsize + 1, np.uint8)[1:].view(dtype).reshape(shape)
-
-
 # Read as a block from the data pointer, each of these would be read past its memory or as
 # misaligned values, so none is read.
 @pytest.mark.parametrize(
@@ -98,7 +94,7 @@ def _unaligned_zeros(shape, dtype):
         ("zeros_c_order", "float", lambda: as_strided(np.zeros(5, F32), (2, 3), (8, 4)),
          "zeros C-order: elements are not contiguous"),
         ("ones_f_order", "int16", lambda: np.ones((4, 6), np.int16, order="F")[::-2, ::-2], "ones F-order: incorrect strides"),
-        ("zeros_c_order", "double", lambda: _unaligned_zeros((3, 2), np.float64),
+        ("zeros_c_order", "double", lambda: unaligned(np.zeros(6), np.float64).reshape(3, 2),
          "zeros C-order: elements are not aligned for double"),
     ],
     ids=["matching strides of another shape", "reversed view", "unaligned"],

@@ -15,8 +15,6 @@ import random
 import re
 import socket
 import stat
-import subprocess
-import sys
 import textwrap
 
 import h5py
@@ -25,6 +23,7 @@ import pytest
 
 import core_bindings
 import tests
+from child_process import run_python
 
 CHILD_TIME_LIMIT = 120  # seconds; ample under the sanitizers, short of a hang
 
@@ -61,13 +60,10 @@ def run_in_child(body, **args):
     build = str(pathlib.Path(core_bindings.__file__).parent)
     runner = str(pathlib.Path(__file__).resolve().parent)
     script = CHILD_PRELUDE.format(build=build, runner=runner, args=json.dumps(args)) + textwrap.dedent(body) + CHILD_EPILOGUE
-    try:
-        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=CHILD_TIME_LIMIT)
-    except subprocess.TimeoutExpired:
-        pytest.fail(f"the child process did not end within {CHILD_TIME_LIMIT} s")
-    if done.returncode != 0 or not done.stdout.strip():
-        pytest.fail(f"the child process ended with status {done.returncode}:\n{done.stderr[-4000:]}")
-    return json.loads(done.stdout.splitlines()[-1])
+    output, problem = run_python(["-c", script], CHILD_TIME_LIMIT)
+    if problem or not output.strip():
+        pytest.fail(problem or "the child process printed no outcome")
+    return json.loads(output.splitlines()[-1])
 
 
 def refused(exception_class, message):

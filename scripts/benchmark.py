@@ -51,23 +51,17 @@ def build_command(build):
     return ["cmake", "--build", build, "--parallel", str(os.cpu_count())]
 
 
-def registered_functions(build):
-    count = subprocess.run(
-        [sys.executable, "-c", "import built_modules, registered; print(sum(len(registered.functions_of(name)) "
-                               "for name in registered.SUBMODULES))"],
+def surface(build):
+    """(registered functions, calls of the suite) of the module built in `build`."""
+    counted = subprocess.run(
+        [sys.executable, "-c", "import built_modules, registered; "
+                               "print(sum(len(registered.functions_of(name)) for name in registered.SUBMODULES), "
+                               "len(list(registered.calls())))"],
         cwd=ROOT / "runner", env=dict(os.environ, SUITE_BUILD_DIR=str(build)),
         check=True, capture_output=True, text=True,
     )
-    return int(count.stdout)
-
-
-def suite_calls(build):
-    count = subprocess.run(
-        [sys.executable, "-c", "import built_modules, registered; print(len(list(registered.calls())))"],
-        cwd=ROOT / "runner", env=dict(os.environ, SUITE_BUILD_DIR=str(build)),
-        check=True, capture_output=True, text=True,
-    )
-    return int(count.stdout)
+    functions, calls = counted.stdout.split()
+    return int(functions), int(calls)
 
 
 def median_cpus(runs, *commands):
@@ -82,7 +76,7 @@ def median_cpus(runs, *commands):
 
 def print_build_figures(build):
     build_cpu, build_wall = measured(build_command(build))
-    functions = registered_functions(build)
+    functions, _ = surface(build)
     print(f"clean build of everything, {os.cpu_count()} jobs: {build_cpu:.1f} CPU-s, {build_wall:.1f} s wall")
     print(f"  per registered function ({functions}): {build_cpu / functions:.3f} CPU-s")
     for source in EDITED_SOURCES:
@@ -102,7 +96,7 @@ def instructions(command, **options):
 
 def print_runner_figures(build, runs, count_instructions):
     pytest = [sys.executable, "-m", "pytest", "-v", "-p", "no:cacheprovider"]
-    items = suite_calls(build)
+    _, items = surface(build)
     with tempfile.TemporaryDirectory() as empty:
         (pathlib.Path(empty) / "test_empty_items.py").write_text(EMPTY_ITEMS.format(count=items))
         suite = ([*pytest, "runner/test_suite.py"], {"cwd": ROOT, "env": dict(os.environ, SUITE_BUILD_DIR=str(build))})

@@ -17,8 +17,6 @@ import ctypes
 import dataclasses
 import json
 import os
-import subprocess
-import sys
 
 import suite_paths
 
@@ -69,20 +67,15 @@ def run_child(topic, fault_name, module, arguments, directory):
     """Runs `python -m <module> <arguments>` in `directory` with the fault planted; the path of
     the topic's shared object, which the module loads first, comes last among the arguments.
     Returns (the standard output, or None when the child did not end normally; why not)."""
+    import child_process  # the parent's alone: it brings pytest, which the children need not load
+
     faults = shared_object(topic)
     environment = dict(os.environ)
     environment["PLANTED_FAULT"] = fault_name
     environment["PYTHONPATH"] = str(suite_paths.RUNNER_DIR)
-    command = [sys.executable, "-m", module, *arguments, str(faults)]
-    try:
-        child = subprocess.run(
-            command, cwd=directory, env=environment, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS
-        )
-    except subprocess.TimeoutExpired:
-        return None, f"the child did not end within {TIME_BOUND_SECONDS} s"
-    if child.returncode != 0:
-        return None, f"the child ended with {child.returncode}: {child.stderr[-3000:]}"
-    return child.stdout, None
+    return child_process.run_python(
+        ["-m", module, *arguments, str(faults)], TIME_BOUND_SECONDS, cwd=directory, env=environment
+    )
 
 
 def run(fault, directory):
