@@ -1,6 +1,7 @@
 #include "array/printing_tests.hpp"
 
 #include "module/carray2d.hpp"
+#include "module/message_text.hpp"
 
 #include <core_shared/array.hpp>
 #include <core_shared/arrayfactory.hpp>
@@ -20,7 +21,7 @@ void expectPrintString(const Array& array, const size_t& maxLength, const std::s
 {
     const std::string result = array.getPrintString(maxLength);
     if (result != (numeric ? shown + "\n" : shown)) {
-        throw pybind11::value_error("Expected '" + shown + "' but got " + result);
+        throw pybind11::value_error("Expected '" + shown + "' but got " + messageText(result));
     }
 }
 
@@ -76,7 +77,7 @@ void ArrayPrintWithNonContiguousArray()
     pybind11::print(whole);
     pybind11::print(viewed);
     if (result != "[ 5 6 8 9 ]\n") {
-        throw pybind11::value_error("Expected '[ 5 6 8 9 ]' but got " + result);
+        throw pybind11::value_error("Expected '[ 5 6 8 9 ]' but got " + messageText(result));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "tree/node_detach.hpp"
 #include "tree/nodes_named.hpp"
 
+#include "module/message_text.hpp"
+
 #include <core_shared/node.hpp>
 
 #include <pybind11/pybind11.h>
@@ -112,7 +114,7 @@ void test_detach_3()
         expectedPath << "/" << j;
     }
     if (path != expectedPath.str()) {
-        throw pybind11::value_error("got " + path + " instead of: " + expectedPath.str());
+        throw pybind11::value_error("got " + messageText(path) + " instead of: " + expectedPath.str());
     }
 }
 

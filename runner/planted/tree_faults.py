@@ -51,6 +51,16 @@ FAULTS = [
         passes=("node test_type", "node test_getPath_itself", "navigation childByType", "navigation byType"),
     ),
     Fault(
+        "names_gain_a_stray_byte",
+        "Node::name answers with the byte FF, which is no UTF-8, after the stored name; paths join the stored names",
+        {
+            "node test_name": ValueError("did not get name 'a' as string"),
+            # The expected path is joined from the names: its stray byte is shown as an escape.
+            "node test_attachTo_multiple_levels": ValueError("path 0/1 did not match expected: 0/1\\xff"),
+        },
+        passes=("node test_type", "node test_getPath_itself"),
+    ),
+    Fault(
         "types_read_as_the_default",
         "Node::type answers DataArray_t whatever the node's type",
         {
@@ -126,6 +136,18 @@ FAULTS = [
             "node test_detach_3": ValueError("did not match the expected path"),
         },
         passes=("node test_name", "node test_root", "node test_detach_0", "node test_detach_2"),
+    ),
+    Fault(
+        "paths_joined_by_nul_bytes",
+        "Node::path joins the names with NUL bytes instead of /",
+        {
+            # A NUL byte would end the message there: it is shown as an escape.
+            "node test_attachTo": ValueError("expected path 'a/b' but got a\\x00b"),
+            "node test_attachTo_multiple_levels": ValueError("path 0\\x001 did not match expected: 0/1"),
+            "node test_addChild": ValueError("expected path 'a/b'"),
+            "node test_detach_3": ValueError("did not match the expected path"),
+        },
+        passes=("node test_getPath_itself", "node test_detach_1"),
     ),
     Fault(
         "subtrees_print_as_their_path",
