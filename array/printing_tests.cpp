@@ -10,7 +10,6 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
-#include <vector>
 
 namespace array_tests {
 
@@ -62,7 +61,7 @@ void ArrayPrintWithNonContiguousArray()
     int values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     const Array whole = arrayFromCArray2D<int>(values, 3, 3, false);
     // The view is taken by indexing the NumPy array, which a None array does not have.
-    if (whole.shape() != std::vector<size_t>{3, 3}) {
+    if (!whole.pyArray()) {
         throw pybind11::value_error("Expected 3 x 3 array");
     }
     const pybind11::slice rows(1, 3, 1);

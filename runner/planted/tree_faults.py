@@ -171,7 +171,8 @@ FAULTS = [
         {
             "node test_attachTo_multiple_levels": ValueError("expected only 1 child for node 1"),
             "node test_children": ValueError("expected 2 children"),
-            "node test_detach_2": ValueError("expected a to have 5 children"),
+            # Ten children hold a third one to detach: the count after it tells.
+            "node test_detach_2": ValueError("children of a was not updated correctly after detachment"),
             "node test_detach_3": ValueError("expected last parent to have 1 child"),
         },
         passes=("node test_children_empty", "node test_detach_0", "node test_detach_1", "node test_positionAmongSiblings"),
@@ -194,6 +195,25 @@ FAULTS = [
             "node test_detach_2": ValueError("expected a to have 5 children"),
         },
         passes=("node test_detach_0", "node test_detach_1", "node test_children"),
+    ),
+    # Reads that differ: each test that reads a node's children twice walks the second read by
+    # the first or by its expected paths, and refuses only a second read it cannot walk.
+    Fault(
+        "every_second_read_of_children_drops_the_last",
+        "Node::children hands callers outside the library, on every second read of a node's children, the list without its last child",
+        {"node test_detach_2": ValueError("multiple children views don't points towards same object")},
+        # Its second read holds b alone, at its expected path.
+        passes=("node test_children", "node test_detach_1", "node test_detach_3", "node test_attachTo_multiple_levels"),
+    ),
+    Fault(
+        "every_second_read_of_children_repeats_the_first",
+        "Node::children hands callers outside the library, on every second read of a node's children, the list with its first child once more at its end",
+        {
+            "node test_children": ValueError("expected 2 children"),
+            # The longer second view holds the first one; the fourth read holds 0, 1, 3, 4 and 0.
+            "node test_detach_2": ValueError("wrong name, expected 5"),
+        },
+        passes=("node test_detach_1", "node test_detach_3", "node test_attachTo_multiple_levels"),
     ),
     Fault(
         "children_are_fresh_copies",
