@@ -35,7 +35,7 @@ void getAccessorOfReadOnlyData()
     const std::vector<T> source = oneToNine<T>();
     const Array array = threeByThreeCopyOf(source);
     const auto accessor = array.getAccessorOfReadOnlyData<T, 2>();
-    requireAccessorAgreesWithFlatIndex(array, accessor, source, threeByThree);
+    requireAccessorAgreesWithFlatIndex(array, accessor, source, array.pyArray());
 }
 
 // Every instance runs the one int case: of the library's modifiable accessors only the int
@@ -49,7 +49,7 @@ void getAccessorOfModifiableData()
     accessor(1, 1) = 0;
     // The expectation follows the write: row 1, column 1 is flat element 4 in C order.
     source[4] = 0;
-    requireAccessorAgreesWithFlatIndex(array, accessor, source, threeByThree);
+    requireAccessorAgreesWithFlatIndex(array, accessor, source, array.pyArray());
 }
 
 INSTANTIATE_TEST_FAMILY(NumericTypes, getAccessorOfReadOnlyData, ())

@@ -1,6 +1,7 @@
 #include "array/printing_tests.hpp"
 
 #include "module/carray2d.hpp"
+#include "module/message_text.hpp"
 
 #include <core_shared/array.hpp>
 #include <core_shared/arrayfactory.hpp>
@@ -9,7 +10,6 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
-#include <vector>
 
 namespace array_tests {
 
@@ -20,7 +20,7 @@ void expectPrintString(const Array& array, const size_t& maxLength, const std::s
 {
     const std::string result = array.getPrintString(maxLength);
     if (result != (numeric ? shown + "\n" : shown)) {
-        throw pybind11::value_error("Expected '" + shown + "' but got " + result);
+        throw pybind11::value_error("Expected '" + shown + "' but got " + messageText(result));
     }
 }
 
@@ -61,7 +61,7 @@ void ArrayPrintWithNonContiguousArray()
     int values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     const Array whole = arrayFromCArray2D<int>(values, 3, 3, false);
     // The view is taken by indexing the NumPy array, which a None array does not have.
-    if (whole.shape() != std::vector<size_t>{3, 3}) {
+    if (!whole.pyArray()) {
         throw pybind11::value_error("Expected 3 x 3 array");
     }
     const pybind11::slice rows(1, 3, 1);
@@ -76,7 +76,7 @@ void ArrayPrintWithNonContiguousArray()
     pybind11::print(whole);
     pybind11::print(viewed);
     if (result != "[ 5 6 8 9 ]\n") {
-        throw pybind11::value_error("Expected '[ 5 6 8 9 ]' but got " + result);
+        throw pybind11::value_error("Expected '[ 5 6 8 9 ]' but got " + messageText(result));
     }
 }
 

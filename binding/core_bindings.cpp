@@ -10,6 +10,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <string>
+#include <vector>
+
 namespace py = pybind11;
 
 namespace {
@@ -24,6 +27,14 @@ std::string printedForm(const Array& array)
     return form;
 }
 
+// The library keeps byte strides as size_t; Python gets them signed, as NumPy shows them, so
+// that a view in reverse has negative ones.
+std::vector<py::ssize_t> signedStridesOf(const Array& array)
+{
+    const std::vector<size_t> strides = array.strides();
+    return std::vector<py::ssize_t>(strides.begin(), strides.end());
+}
+
 void defineArray(py::module_& module)
 {
     py::class_<Array>(module, "Array")
@@ -34,7 +45,7 @@ void defineArray(py::module_& module)
         .def("size", &Array::size)
         .def("dimensions", &Array::dimensions)
         .def("shape", &Array::shape)
-        .def("strides", &Array::strides)
+        .def("strides", &signedStridesOf)
         .def("isNone", &Array::isNone)
         .def("hasString", &Array::hasString)
         .def("isScalar", &Array::isScalar)
@@ -43,14 +54,15 @@ void defineArray(py::module_& module)
         .def("__str__", &printedForm);
 }
 
-// What a node holds, as Python sees it: the NumPy array, the text, or None.
+// What a node holds, as Python sees it: None, the one text of a text array of one element, or
+// else the NumPy array, several texts included.
 py::object dataOf(Node& node)
 {
     const auto* array = dynamic_cast<const Array*>(&node.data());
     if (!array || array->isNone()) {
         return py::none();
     }
-    if (array->hasString()) {
+    if (array->hasString() && array->size() == 1) {
         return py::str(array->extractString());
     }
     return array->pyArray();
@@ -67,7 +79,12 @@ void defineNode(py::module_& module)
         .def("path", &Node::path)
         .def("parent", [](const Node& node) { return node.parent().lock(); })
         .def("children", &Node::children)
+        .def("root", &Node::root)
+        .def("level", &Node::level)
+        .def("positionAmongSiblings", &Node::positionAmongSiblings)
         .def("addChild", &Node::addChild, py::arg("child"))
+        .def("attachTo", &Node::attachTo, py::arg("parent"))
+        .def("detach", &Node::detach)
         .def("noData", &Node::noData)
         .def("data", &dataOf)
         .def("setData", [](Node& node, const Array& data) { node.setData(data); }, py::arg("data"));

@@ -75,23 +75,19 @@ inline void requireCount(const Array& array, size_t expected)
     }
 }
 
-// The array's first element in memory, for an array whose count has been checked. Its
-// elements are read as T, so they must be stored as T, or as `Stored`, a type of the same
-// size that a conversion stores T in.
-template <class T, class Stored = T>
+// The array's first element in memory, for an array whose count has been checked.
+template <class T>
 T firstElement(Array& array)
 {
-    static_assert(sizeof(Stored) == sizeof(T));
-    requireElementsOfType<Stored>(array, "");
-    return dataPointerOf<T>(array, "")[0];
+    return readableElements<T>(array, 1, "")[0];
 }
 
 // Whether the array's first element shows the value just written into the source's first
 // element.
-template <class T, class Stored = T>
+template <class T>
 bool seesSourceWrite(Array& array, T writtenValue)
 {
-    return matchesExpected(firstElement<T, Stored>(array), writtenValue);
+    return matchesExpected(firstElement<T>(array), writtenValue);
 }
 
 constexpr const char* copySeesWriteMessage = "did not expected modification of array";

@@ -73,7 +73,8 @@ void requireFilledArrayStrides(const Array& array, const FilledArray& expected, 
 }
 
 // Count first, then the elements in storage order, then the first and the second stride.
-// The elements are read as T only when they are of type T and lie in one block.
+// Elements that cannot be read from the data pointer are not: the strides, checked first
+// then, report the fault where they are not the expected ones.
 template <class T>
 void requireFilledArray(Array& array, const FilledArray& expected)
 {
@@ -82,14 +83,13 @@ void requireFilledArray(Array& array, const FilledArray& expected)
         throw pybind11::value_error(family + "wrong size");
     }
     if (expected.wrongElement != nullptr) {
-        requireElementsOfType<T>(array, family);
-        if (!array.isContiguous()) {
-            // Scattered elements have no storage order to be read in. Their strides can
-            // hardly be the contiguous ones expected, so these report the fault first.
+        const T* elements = array.getPointerOfModifiableDataFast<T>();
+        const std::string problem = whyUnreadable(array, elements, array.size());
+        if (!problem.empty()) {
             requireFilledArrayStrides<T>(array, expected, family);
+            throw pybind11::value_error(family + problem);
         }
         const T value = static_cast<T>(expected.value);
-        const T* elements = readableElements<T>(array, family);
         for (size_t i = 0; i < array.size(); ++i) {
             if (!matchesExpected(elements[i], value)) {
                 throw pybind11::value_error(family + expected.wrongElement + std::to_string(i));

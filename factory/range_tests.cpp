@@ -60,7 +60,7 @@ void uniformFromCount_endpoint_true()
     if (range.size() != count) {
         throw pybind11::value_error("uniformFromCount endpoint=true: wrong size");
     }
-    const T* elements = readableElements<T>(range, "uniformFromCount endpoint=true: ");
+    const T* elements = readableElements<T>(range, count, "uniformFromCount endpoint=true: ");
     if (!matchesExpected(elements[0], T(0)) || !matchesExpected(elements[count - 1], T(1))) {
         throw pybind11::value_error("uniformFromCount endpoint=true: incorrect first or last value");
     }
@@ -74,7 +74,7 @@ void uniformFromCount_endpoint_false()
     if (range.size() != count) {
         throw pybind11::value_error("uniformFromCount endpoint=false: wrong size");
     }
-    const T* elements = readableElements<T>(range, "uniformFromCount endpoint=false: ");
+    const T* elements = readableElements<T>(range, count, "uniformFromCount endpoint=false: ");
     if (matchesExpected(elements[count - 1], T(1))) {
         throw pybind11::value_error("uniformFromCount endpoint=false: last value should not be 1.0");
     }

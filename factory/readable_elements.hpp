@@ -1,58 +1,54 @@
 #pragma once
 
-// What a test makes sure of before it reads an array's elements through the data pointer:
-// that they are of the type it reads them as, that they lie in one block where it reads more
-// than the first one, and that the pointer is there and aligned for that type. Otherwise the
-// reads would leave the array's memory or load misaligned values.
+// What a test makes sure of before it reads elements through the data pointer: only what
+// would make the reads go wrong. The pointer must be there, aligned for the type it reads the
+// elements as, and the elements it reads must lie within the array's memory and, read as
+// bool, hold 0 or 1. The element type and the layout are the tests' to judge: elements of
+// another type are read as T, as the tests read them.
 
+#include "module/element_memory.hpp"
 #include "module/element_types.hpp"
 
 #include <core_shared/array.hpp>
 
 #include <pybind11/pybind11.h>
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
 namespace factory_tests {
 
-// `failure` begins the message, such as "zeros C-order: "; it may be empty.
+// Why `count` elements of T cannot be read from `elements`, the array's data pointer; empty
+// when they can.
 template <class T>
-void requireElementsOfType(const Array& array, const std::string& failure)
+std::string whyUnreadable(const Array& array, const T* elements, size_t count)
 {
-    if (!array.hasDataOfType<T>()) {
-        throw pybind11::value_error(failure + "elements are not of type " + dataTypeName<T>());
-    }
-}
-
-inline void requireElementsInOneBlock(const Array& array, const std::string& failure)
-{
-    if (!array.isContiguous()) {
-        throw pybind11::value_error(failure + "elements are not contiguous");
-    }
-}
-
-// The data pointer, which a library may fail to give, or give misaligned for T.
-template <class T>
-T* dataPointerOf(Array& array, const std::string& failure)
-{
-    T* const elements = array.getPointerOfModifiableDataFast<T>();
     if (elements == nullptr) {
-        throw pybind11::value_error(failure + "no pointer to the elements");
+        return "no pointer to the elements";
     }
-    if (reinterpret_cast<std::uintptr_t>(elements) % alignof(T) != 0) {
-        throw pybind11::value_error(failure + "elements are not aligned for " + dataTypeName<T>());
+    if (!ElementMemory(array.pyArray()).holds(elements, count)) {
+        return "elements of " + dataTypeName<T>() + " read from the data pointer would leave the array's memory";
+    }
+    if (!alignedFor(elements)) {
+        return "elements are not aligned for " + dataTypeName<T>();
+    }
+    if (!loadableAs(elements, count)) {
+        return "elements hold bytes that are no " + dataTypeName<T>() + " values";
+    }
+    return "";
+}
+
+// The data pointer, from which `count` elements of T are read. `failure` begins the message
+// when they cannot be, such as "uniformFromStep failed: "; it may be empty.
+template <class T>
+const T* readableElements(Array& array, size_t count, const std::string& failure)
+{
+    const T* const elements = array.getPointerOfModifiableDataFast<T>();
+    const std::string problem = whyUnreadable(array, elements, count);
+    if (!problem.empty()) {
+        throw pybind11::value_error(failure + problem);
     }
     return elements;
-}
-
-// The elements in storage order, for an array whose size the caller has checked.
-template <class T>
-const T* readableElements(Array& array, const std::string& failure)
-{
-    requireElementsOfType<T>(array, failure);
-    requireElementsInOneBlock(array, failure);
-    return dataPointerOf<T>(array, failure);
 }
 
 }  // namespace factory_tests

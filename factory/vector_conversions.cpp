@@ -4,7 +4,6 @@
 #include "factory/vector_conversion.hpp"
 #include "module/element_types.hpp"
 
-#include <type_traits>
 #include <vector>
 
 namespace factory_tests {
@@ -18,9 +17,7 @@ void from_vector_toArray1D(bool copy)
     source[0] = T(1);
     pybind11::print(array);
     requireCount1D(array, 2);
-    // A std::vector<bool> is copied into bytes, which are read as bool.
-    using Stored = std::conditional_t<std::is_same_v<T, bool>, unsigned char, T>;
-    requireSharingAsAsked(seesSourceWrite<T, Stored>(array, source[0]), copy);
+    requireSharingAsAsked(seesSourceWrite<T>(array, source[0]), copy);
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "array/accessor_tests.hpp"
 #include "array/flat_index_tests.hpp"
+#include "array/pointer_checks.hpp"
 #include "module/element_types.hpp"
 #include "probe/type_dispatch.hpp"
 
@@ -10,6 +11,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,7 @@ namespace py = pybind11;
 namespace {
 
 template <class T>
-void checkAccessor(const py::array& wrapped, const py::array& accessed, const py::list& values,
-                   const std::vector<size_t>& layoutShape)
+void checkAccessor(const py::array& wrapped, const py::array& accessed, const py::list& values)
 {
     if (!py::array_t<T>::check_(accessed)) {
         throw py::type_error("the accessed array holds " + py::repr(accessed.dtype()).cast<std::string>()
@@ -28,17 +29,16 @@ void checkAccessor(const py::array& wrapped, const py::array& accessed, const py
     const Array array(wrapped);
     const Array accessedArray(accessed);
     array_tests::requireAccessorAgreesWithFlatIndex(array, accessedArray.getAccessorOfReadOnlyData<T, 2>(),
-                                                    values.cast<std::vector<T>>(), layoutShape);
+                                                    values.cast<std::vector<T>>(), accessed);
 }
 
 // Compares what an accessor over `accessed` reads with `values` at the flat indices of an
 // Array over `wrapped`; both arrays hold the same element type, one of the numeric types.
 template <class... T>
 void checkAccessorOfElementType(TypeList<T...>, const py::array& wrapped, const py::array& accessed,
-                                const py::list& values, const std::vector<size_t>& layoutShape)
+                                const py::list& values)
 {
-    const bool checked = ((py::array_t<T>::check_(wrapped)
-                           && (checkAccessor<T>(wrapped, accessed, values, layoutShape), true))
+    const bool checked = ((py::array_t<T>::check_(wrapped) && (checkAccessor<T>(wrapped, accessed, values), true))
                           || ...);
     if (!checked) {
         throw py::type_error("no numeric element type matches " + py::repr(wrapped.dtype()).cast<std::string>());
@@ -81,17 +81,34 @@ T firstElementThrough(Array& array, const std::string& accessor, const py::objec
     throw py::value_error("no accessor named '" + accessor + "'");
 }
 
+// The check of the data pointer tests on a pointer `offset` bytes past the data of an array
+// made in Python, or on a null pointer when no offset is given.
+void pointerCheck(const std::string& typeName, const py::array& wrapped, const py::object& offset, bool read)
+{
+    const Array array(wrapped);
+    visitTypeNamed(AllTypes{}, typeName, [&](auto element) {
+        using T = typename decltype(element)::type;
+        const T* pointer = nullptr;
+        if (!offset.is_none()) {
+            const auto address = reinterpret_cast<std::uintptr_t>(wrapped.data()) + offset.cast<py::ssize_t>();
+            pointer = reinterpret_cast<const T*>(address);
+        }
+        array_tests::requireTwoElementsBehind(array, pointer, read);
+    });
+}
+
 }  // namespace
 
 void defineArrayAccessProbes(py::module_& module)
 {
     module.def(
         "accessor_agrees_with_flat_index",
-        [](const py::array& wrapped, const py::array& accessed, const py::list& values,
-           const std::vector<size_t>& layoutShape) {
-            checkAccessorOfElementType(NumericTypes{}, wrapped, accessed, values, layoutShape);
+        [](const py::array& wrapped, const py::array& accessed, const py::list& values) {
+            checkAccessorOfElementType(NumericTypes{}, wrapped, accessed, values);
         },
-        py::arg("array"), py::arg("accessed"), py::arg("values"), py::arg("layout_shape"));
+        py::arg("array"), py::arg("accessed"), py::arg("values"));
+    module.def("pointer_check", &pointerCheck, py::arg("type_name"), py::arg("array"), py::arg("offset"),
+               py::arg("read"));
     module.def(
         "flat_indices_of_order",
         [](const py::array& wrapped, char order) { array_tests::requireFlatIndicesOfOrder(Array(wrapped), order); },

@@ -3,6 +3,7 @@
 
 #include "module/carray2d.hpp"
 #include "module/element_types.hpp"
+#include "module/message_text.hpp"
 #include "module/version_check.hpp"
 #include "probe/array_access_probe.hpp"
 #include "probe/array_probes.hpp"
@@ -125,6 +126,8 @@ PYBIND11_MODULE(suite_probe, module)
     module.def("version_mismatch_message", [](const std::string& compiled, const std::string& runtime) {
         return versionMismatchMessage(compiled, runtime.c_str());
     });
+    // Fails as a test does that puts the library's text into its message.
+    module.def("fail_with_text", [](const py::bytes& text) { throw py::value_error("got " + messageText(text)); });
     module.def("carray2d", &carray2d, py::arg("type_name"), py::arg("rows"), py::arg("columns"), py::arg("copy"));
     module.def("assign_array", &assignArray);
     module.def("assign_array_to_itself", &assignArrayToItself);

@@ -195,16 +195,28 @@ def test_a_copy_within_the_epsilon_of_the_written_value_counts_as_seeing_it():
 
 
 @pytest.mark.parametrize(
-    ("array", "message"),
+    ("type_name", "array", "message"),
     [
-        (np.zeros(0, np.int32), "wrong array size"),
-        (np.zeros(3, np.int32), "wrong array size"),
-        # One-byte elements are not read as four-byte ones.
-        (np.zeros(2, np.int8), "elements are not of type int32"),
+        ("int32", np.zeros(0, np.int32), "wrong array size"),
+        ("int32", np.zeros(3, np.int32), "wrong array size"),
+        # Four-byte elements are not read from two bytes.
+        ("int32", np.zeros(2, np.int8), "elements of int32 read from the data pointer would leave the array's memory"),
+        # A byte of 2 is no bool.
+        ("bool", np.array([2, 1], np.uint8), "elements hold bytes that are no bool values"),
     ],
-    ids=["empty", "longer", "narrower elements"],
+    ids=["empty", "longer", "narrower elements", "no bool"],
 )
-def test_the_sharing_check_reads_nothing_of_an_array_of_another_count_or_type(array, message):
+def test_the_sharing_check_reads_nothing_of_an_array_of_another_count_or_unreadable(type_name, array, message):
     with pytest.raises(ValueError) as raised:
-        suite_probe.sharing_check("int32", array, 2, 1, False)
+        suite_probe.sharing_check(type_name, array, 2, 1, False)
     assert str(raised.value) == message
+
+
+# The first element is read in the requested type, whatever the array's own.
+@pytest.mark.parametrize(
+    ("type_name", "array"),
+    [("int32", np.array([1, 0], np.uint32)), ("bool", np.array([1, 0], np.uint8)), ("int8", np.array([1, 0], np.bool_))],
+    ids=["uint32 as int32", "uint8 as bool", "bool as int8"],
+)
+def test_the_sharing_check_reads_a_first_element_of_another_type_of_its_size(type_name, array):
+    suite_probe.sharing_check(type_name, array, 2, 1, False)

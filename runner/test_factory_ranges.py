@@ -1,6 +1,8 @@
 """The range tests of array.factory: the lines that the step tests write, and the checks of the
 step and count tests run on ranges of other contents."""
 
+import functools
+
 import numpy as np
 import pytest
 
@@ -62,23 +64,49 @@ def test_a_float_step_test_refuses_a_difference_of_the_epsilon_or_more(last):
         suite_probe.step_range_check("uniformFromCount_positive_step", "float", values)
 
 
-# Read as a block from the data pointer, each of these would give other values than its
-# own, read past its memory, or load misaligned values.
+BEYOND_MEMORY = "elements of {} read from the data pointer would leave the array's memory"
+
+
+# The elements are read as a block from the data pointer, in the requested type, whatever the
+# array's own element type and layout, as long as the block lies within the array's memory.
+@pytest.mark.parametrize(
+    ("test", "type_name", "make", "written", "message"),
+    [
+        # The same bytes are the same values.
+        ("positive", "int16", lambda: np.arange(0, 10, 2, dtype=np.uint16), [0, 2, 4, 6, 8], None),
+        # Every other element of 0, 2, ... 18: the block from the first holds 0, 2, 4, 6, 8.
+        ("positive", "int32", lambda: np.arange(0, 20, 2, dtype=np.int32)[::2], [0, 2, 4, 6, 8], None),
+        ("positive", "int32", lambda: np.arange(0, 10, 2, dtype=">i4"), [0, 2 << 24], "incorrect values for positive step"),
+    ],
+    ids=["uint16 as int16", "strided view", "foreign byte order"],
+)
+def test_a_step_test_reads_its_elements_as_a_block_from_the_data_pointer(capfdbinary, test, type_name, make, written,
+                                                                         message):
+    check = functools.partial(suite_probe.step_range_check, f"uniformFromCount_{test}_step", type_name, make())
+    if message is None:
+        check()
+    else:
+        with pytest.raises(ValueError) as raised:
+            check()
+        assert str(raised.value) == "uniformFromStep failed: " + message
+    assert capfdbinary.readouterr().out == _lines(written, type_name)
+
+
+# Read as a block from the data pointer, each of these would be read past its memory or as
+# misaligned values.
 @pytest.mark.parametrize(
     ("test", "type_name", "make", "message"),
     [
-        ("positive", "uint64", lambda: np.arange(0, 10, 2, dtype=np.uint8), "elements are not of type uint64"),
-        ("positive", "int32", lambda: np.arange(0, 10, 2, dtype=">i4"), "elements are not of type int32"),
-        ("positive", "int32", lambda: np.arange(0, 20, 2, dtype=np.int32)[::2],
-         "elements are not contiguous"),
-        ("negative", "int64", lambda: np.arange(2, 11, 2, dtype=np.int64)[::-1],
-         "elements are not contiguous"),
+        ("positive", "uint64", lambda: np.arange(0, 10, 2, dtype=np.uint8), BEYOND_MEMORY.format("uint64")),
+        # Its first element is the last in memory.
+        ("negative", "int64", lambda: np.arange(2, 11, 2, dtype=np.int64)[::-1], BEYOND_MEMORY.format("int64")),
         ("positive", "double", lambda: unaligned([0, 2, 4, 6, 8], np.float64), "elements are not aligned for double"),
     ],
-    ids=["uint8 as uint64", "foreign byte order", "strided view", "reversed view", "unaligned"],
+    ids=["uint8 as uint64", "reversed view", "unaligned"],
 )
 @in_child_process()
-def test_a_step_test_reads_nothing_of_an_array_it_cannot_read_as_a_block(capfdbinary, test, type_name, make, message):
+def test_a_step_test_reads_nothing_that_would_leave_the_memory_or_be_misaligned(capfdbinary, test, type_name, make,
+                                                                               message):
     with pytest.raises(ValueError) as raised:
         suite_probe.step_range_check(f"uniformFromCount_{test}_step", type_name, make())
     assert str(raised.value) == "uniformFromStep failed: " + message
@@ -88,34 +116,45 @@ def test_a_step_test_reads_nothing_of_an_array_it_cannot_read_as_a_block(capfdbi
 @pytest.mark.parametrize(
     ("type_name", "make", "message"),
     [
-        ("float", lambda: np.arange(5) * 0.5, "elements are not of type float"),
-        ("double", lambda: (np.arange(10) * 0.5)[::2], "elements are not contiguous"),
-        ("double", lambda: (np.arange(5) * 0.5)[::-1], "elements are not contiguous"),
+        ("double", lambda: (np.arange(10) * 0.5)[::2], None),
+        # The first float is the lower half of the double 0, the second its upper half.
+        ("float", lambda: np.arange(5) * 0.5, "incorrect value at index 1"),
+        ("double", lambda: (np.arange(5) * 0.5)[::-1], BEYOND_MEMORY.format("double")),
         ("float", lambda: unaligned([0, 0.5, 1, 1.5, 2], np.float32), "elements are not aligned for float"),
     ],
-    ids=["double as float", "strided view", "reversed view", "unaligned"],
+    ids=["strided view", "double as float", "reversed view", "unaligned"],
 )
 @in_child_process()
-def test_the_floating_point_test_reads_nothing_of_an_array_it_cannot_read_as_a_block(type_name, make, message):
-    with pytest.raises(ValueError) as raised:
-        suite_probe.half_steps_check(type_name, make())
-    assert str(raised.value) == "uniformFromCount floating point: " + message
+def test_the_floating_point_test_reads_five_values_from_the_data_pointer(type_name, make, message):
+    check = functools.partial(suite_probe.half_steps_check, type_name, make())
+    if message is None:
+        check()
+    else:
+        with pytest.raises(ValueError) as raised:
+            check()
+        assert str(raised.value) == "uniformFromCount floating point: " + message
 
 
 @pytest.mark.parametrize(
     ("values", "message"),
     [
-        ([0, 0.5, 1, 1.5], "wrong size"),
-        ([0, 0.5, 1, 1.5, 2, 2.5], "wrong size"),
+        ([0, 0.5, 1, 1.5], BEYOND_MEMORY),
+        ([0, 0.5, 1, 1.5, 2, 2.5], None),
         ([0, 0.5, 1, 1.6, 2], "incorrect value at index 3"),
         ([np.nan, 0.5, 1, 1.5, 2], "incorrect value at index 0"),
     ],
 )
 @pytest.mark.parametrize("type_name", FLOATING_POINT_TYPES)
-def test_the_floating_point_test_checks_the_count_before_it_reads_five_values(type_name, values, message):
+def test_the_floating_point_test_reads_its_five_values_whatever_the_count(type_name, values, message):
+    check = functools.partial(
+        suite_probe.half_steps_check, type_name, np.array(values, dtype=FLOATING_POINT_TYPES[type_name])
+    )
+    if message is None:
+        check()
+        return
     with pytest.raises(ValueError) as raised:
-        suite_probe.half_steps_check(type_name, np.array(values, dtype=FLOATING_POINT_TYPES[type_name]))
-    assert str(raised.value) == "uniformFromCount floating point: " + message
+        check()
+    assert str(raised.value) == "uniformFromCount floating point: " + message.format(type_name)
 
 
 INTEGER_TYPES = {"int8": np.int8, "int16": np.int16, "int32": np.int32, "int64": np.int64, "uint8": np.uint8,

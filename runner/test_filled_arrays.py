@@ -28,6 +28,9 @@ PASSING = [
     ("full_f_order", "float", np.full((2, 2), -1 + 2**-24, F32, order="F")),
     ("full_f_order", "uint64", np.full((2, 2), 2**64 - 1, np.uint64, order="F")),
     ("full_f_order", "int8", np.full((2, 2), -1, np.int8, order="F")),
+    # The elements are read in the requested type, whatever the array's own: every bit set is
+    # the unsigned maximum.
+    ("full_f_order", "uint8", np.full((2, 2), -1, np.int8, order="F")),
     # The elements of an empty array are never read.
     ("empty_c_order", "double", np.full((2, 3), np.nan)),
     ("empty_f_order", "int32", np.empty((2, 3), np.int32, order="F")),
@@ -58,9 +61,9 @@ FAILING = [
     ("ones_c_order", "int32", as_strided(np.ones(12, np.int32), (2, 3), (12, 8)), "ones C-order: incorrect strides"),
     # Strides counted in elements instead of bytes.
     ("ones_c_order", "int64", as_strided(np.ones(6, np.int64), (2, 3), (3, 1)), "ones C-order: incorrect strides"),
-    # Elements of another type are not read as the requested one, even when their bytes would match.
-    ("zeros_c_order", "float", np.zeros((3, 2)), "zeros C-order: elements are not of type float"),
-    ("full_f_order", "uint8", np.full((2, 2), -1, np.int8, order="F"), "full F-order: elements are not of type uint8"),
+    # Elements of another type are read as the requested one: six floats of zero bits, then the
+    # strides of doubles.
+    ("zeros_c_order", "float", np.zeros((3, 2)), "zeros C-order: incorrect strides"),
     # A strided one-dimensional view whose only stride is the expected first one.
     ("zeros_c_order", "float", np.zeros(12, F32)[::2], "zeros C-order: incorrect strides"),
     ("empty_c_order", "uint8", np.empty(18, np.uint8)[::3], "empty C-order: incorrect strides"),
@@ -69,10 +72,15 @@ FAILING = [
     # The shape with its extents swapped, in either order.
     ("zeros_c_order", "float", np.zeros((2, 3), F32), "zeros C-order: incorrect strides"),
     ("ones_f_order", "float", np.ones((3, 2), F32, order="F"), "ones F-order: incorrect strides"),
-    # Elements that are not in one block are not read: rows in reverse begin at the last row.
+    # Rows in reverse begin at the last row: six elements from there would leave the memory, so
+    # none is read and the strides tell.
     ("ones_c_order", "int32", np.ones((2, 3), np.int32)[::-1], "ones C-order: incorrect strides"),
+    # Every other element of 0, 1, 0, 1, ...: the elements are read as the block from the first,
+    # which holds the gaps between them.
+    ("zeros_c_order", "int32", np.tile(np.array([0, 1], np.int32), 6)[::2], "zeros C-order: non-zero value found at index 1"),
     # Overlapping rows with the expected strides span five elements, not six.
-    ("zeros_c_order", "int16", as_strided(np.zeros(5, np.int16), (2, 3), (4, 2)), "zeros C-order: elements are not contiguous"),
+    ("zeros_c_order", "int16", as_strided(np.zeros(5, np.int16), (2, 3), (4, 2)),
+     "zeros C-order: elements of int16 read from the data pointer would leave the array's memory"),
 ]
 
 
@@ -92,7 +100,7 @@ def test_the_first_fault_decides_the_message(family, type_name, array, message):
     [
         # The strides of a 3 x 2 array on a 2 x 3 array over five elements.
         ("zeros_c_order", "float", lambda: as_strided(np.zeros(5, F32), (2, 3), (8, 4)),
-         "zeros C-order: elements are not contiguous"),
+         "zeros C-order: elements of float read from the data pointer would leave the array's memory"),
         ("ones_f_order", "int16", lambda: np.ones((4, 6), np.int16, order="F")[::-2, ::-2], "ones F-order: incorrect strides"),
         ("zeros_c_order", "double", lambda: unaligned(np.zeros(6), np.float64).reshape(3, 2),
          "zeros C-order: elements are not aligned for double"),

@@ -35,3 +35,10 @@ def test_suite_fails_as_it_must_under_planted_fault(fault, tmp_path):
         for case, expected in expectations.items()
     ]
     assert [text for text in mismatches if text] == []
+    # Whatever call the fault touches, its failure reaches Python with a message.
+    unreadable = [
+        f"{case}: {outcome['raised']}: {outcome['message']!r}"
+        for case, outcome in child.outcomes.items()
+        if outcome["raised"] and (not outcome["message"] or "\ufffd" in outcome["message"])
+    ]
+    assert unreadable == []

@@ -65,6 +65,9 @@ std::string Array::getPrintString(const size_t& maxLength) const
 {
     std::string form = libraryPrintString()(this, maxLength);
     if (!operations_faults::isNumeric(*this)) {
+        if (hasString() && !form.empty() && planted::is("text_print_strings_lose_their_last_byte")) {
+            form.pop_back();
+        }
         return planted::is("none_and_text_print_strings_end_line") ? form + "\n" : form;
     }
     if (!isContiguous() && memoryBlockFits(*this) && planted::is("print_string_follows_memory_order")) {

@@ -6,6 +6,7 @@
 
 #include <core_shared/node.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -19,6 +20,11 @@ const std::string& Node::name() const
         std::string& blanked = planted::handedOut<std::string>();
         blanked = name + " ";
         return blanked;
+    }
+    if (planted::is("names_gain_a_stray_byte")) {
+        std::string& strayed = planted::handedOut<std::string>();
+        strayed = name + "\xff";
+        return strayed;
     }
     return name;
 }
@@ -59,7 +65,11 @@ std::string Node::path() const
     if (planted::is("paths_begin_with_a_slash")) {
         return "/" + library(this);
     }
-    return library(this);
+    std::string path = library(this);
+    if (path.find('/') != std::string::npos && planted::is("paths_joined_by_nul_bytes")) {
+        std::replace(path.begin(), path.end(), '/', '\0');
+    }
+    return path;
 }
 
 size_t Node::level() const

@@ -30,6 +30,23 @@ std::map<const Node*, FormerParent>& formerParents()
     return detached;
 }
 
+// Whether this read of the node's children by a caller outside the library is the node's
+// second, fourth, ... such read.
+bool isEvenRead(const Node& node)
+{
+    struct Reads {
+        std::weak_ptr<const Node> node;
+        long count = 0;
+    };
+    thread_local std::map<const Node*, Reads> reads;
+    Reads& counted = reads[&node];
+    // Nodes die and others take their place: only the very node counts on.
+    if (counted.node.lock().get() != &node) {
+        counted = {node.weak_from_this(), 0};
+    }
+    return ++counted.count % 2 == 0;
+}
+
 Children& listOf(Children::const_iterator first, Children::const_iterator last)
 {
     Children& list = planted::handedOut<Children>();
@@ -71,6 +88,16 @@ const Children& Node::children() const
         }
     }
     if (!children.empty() && !library_node::isInsideTheLibrary(caller)) {
+        if (isEvenRead(*this)) {
+            if (planted::is("every_second_read_of_children_drops_the_last")) {
+                return listOf(children.begin(), children.end() - 1);
+            }
+            if (planted::is("every_second_read_of_children_repeats_the_first")) {
+                Children& list = listOf(children.begin(), children.end());
+                list.push_back(children.front());
+                return list;
+            }
+        }
         if (planted::is("children_are_fresh_copies")) {
             Children& copies = listOf(children.end(), children.end());
             for (const auto& child : children) {

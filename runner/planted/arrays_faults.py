@@ -2,7 +2,7 @@
 sharing and text extraction, scalars and element views, flat indices, data pointers, element
 references and two-dimensional accessors. Exceptions that the library raises reach Python
 unchanged; the pointer tests refuse, before writing or printing, a pointer that does not
-address two elements of the array."""
+address two elements within the array's memory."""
 
 import functools
 
@@ -14,8 +14,7 @@ TEXT_REFUSED = RuntimeError("arrayFromString: texts of more than 8 bytes are not
 NOT_SCALAR = ValueError("should not have been detected as scalar")
 NOT_A_COPY = ValueError("should not have made copy")
 COLUMNS_AS_ROWS = ValueError("data(0,1)=4 != expected[1]=2")
-TWO_BOOL_EXPECTED = ValueError("array should have held 2 contiguous elements of type bool")
-TWO_INT64_EXPECTED = ValueError("array should have held 2 contiguous elements of type int64")
+NOT_TWO_ELEMENTS = ValueError("pointer of data should have addressed 2 elements of the array")
 
 FAULTS = [
     # Construction and detection
@@ -135,11 +134,16 @@ FAULTS = [
         {
             "array doNotHaveDataOfType": ValueError("wrong data type match"),
             "array hasDataOfType_bool": ValueError("Did not get the expected data type"),
-            # Four bytes a element, where a bool pointer expects one.
-            "array getPointerOfModifiableDataFast_bool": TWO_BOOL_EXPECTED,
-            "array getPointerOfReadOnlyDataFast_bool": planted.Printed("", TWO_BOOL_EXPECTED),
         },
-        passes=("array hasDataOfType_float", "array contiguity_bool", "array isScalar_bool"),
+        # Two bool elements lie within the eight bytes of zeros, which read as false: the
+        # pointer tests do not ask for the element type.
+        passes=(
+            "array hasDataOfType_float",
+            "array contiguity_bool",
+            "array isScalar_bool",
+            "array getPointerOfModifiableDataFast_bool",
+            "array getPointerOfReadOnlyDataFast_bool",
+        ),
     ),
     Fault(
         "copy_constructor_copies_int32_elements",
@@ -198,9 +202,9 @@ FAULTS = [
         {
             "array isScalar_int64": NOT_SCALAR,
             # The pointer tests write or print two elements: the second would lie past the array.
-            "array getPointerOfDataSafely_int64": TWO_INT64_EXPECTED,
-            "array getPointerOfModifiableDataFast_int64": TWO_INT64_EXPECTED,
-            "array getPointerOfReadOnlyDataFast_int64": planted.Printed("", TWO_INT64_EXPECTED),
+            "array getPointerOfDataSafely_int64": NOT_TWO_ELEMENTS,
+            "array getPointerOfModifiableDataFast_int64": NOT_TWO_ELEMENTS,
+            "array getPointerOfReadOnlyDataFast_int64": planted.Printed("", NOT_TWO_ELEMENTS),
         },
         passes=("array isScalar_int32", "array getPointerOfDataSafely_int32", "array hasDataOfType_int64"),
     ),
@@ -232,9 +236,7 @@ FAULTS = [
         "safe_double_pointer_one_element_late",
         "getPointerOfDataSafely<double> points at the second element",
         {
-            "array getPointerOfDataSafely_double": ValueError(
-                "pointer of data should have addressed 2 elements of the array"
-            )
+            "array getPointerOfDataSafely_double": NOT_TWO_ELEMENTS
         },
         passes=("array getPointerOfDataSafely_float", "array getPointerOfModifiableDataFast_double"),
     ),
@@ -276,12 +278,8 @@ FAULTS = [
     Fault(
         "read_only_accessor_over_the_last_two_rows",
         "getAccessorOfReadOnlyData<signed char,2> gives an accessor over rows 1 and 2 only",
-        # Read to the array's extents, its row 2 would lie past the array's memory.
-        {
-            "array getAccessorOfReadOnlyData_int8": ValueError(
-                "the accessor has shape (2, 3), not the (3, 3) of the array"
-            )
-        },
+        # Its (0,0) is the array's (1,0): the comparison fails there, before any read past the array.
+        {"array getAccessorOfReadOnlyData_int8": ValueError("data(0,0)=4 != expected[0]=1")},
         passes=("array getAccessorOfReadOnlyData_int16", "array getAccessorOfReadOnlyData_uint8"),
     ),
 ]

@@ -17,6 +17,9 @@ COPY_SEES_WRITE_3D = "did not expect modification of array"
 REFUSED_VECTOR_BOOL = "Cannot share memory for std::vector<bool>, use int8_t or copy=true."
 REFUSED_VECTOR_2D = "cannot share memory for                 std::vector<std::vector> due to non-contiguity, please set copy=true"
 REFUSED_VECTOR_3D = "Cannot share memory for non-contiguous std::vector<std::vector<std::vector>>. Set copy=true."
+# What the tests that read elements through the data pointer say when the reads would leave
+# the array's memory.
+BEYOND_MEMORY = "elements of {} read from the data pointer would leave the array's memory"
 
 # The sources' values before the test writes 1 into their first element, as a copy keeps them.
 COPIED = {
@@ -158,18 +161,14 @@ FAULTS = [
     Fault(
         "array_stores_float_views_as_double",
         "Array(pybind11::array) wraps a view of float memory converted to double",
+        # The first float of the converted zero is zero: the write is not seen.
         {
-            conversion("from_carray_toArray1D", "float", False): silent(ValueError("elements are not of type float")),
-            conversion("from_carray_toArray3D", "float", False): Printed(
-                printed(COPIED[3], np.float64), ValueError("elements are not of type float")
-            ),
-            # Refused before the pointer line, which reads the first element.
+            conversion("from_carray_toArray1D", "float", False): silent(ValueError(SHARED)),
+            conversion("from_carray_toArray3D", "float", False): Printed(printed(COPIED[3], np.float64), ValueError(SHARED)),
             conversion("from_stdarray_toArray3D", "float", False): Printed(
-                printed(COPIED[3], np.float64), ValueError("elements are not of type float")
+                printed(COPIED[3], np.float64) + "ptr[0]: 0\nptr[0]: 0\n", ValueError(SHARED)
             ),
-            conversion("from_vector_toArray1D", "float", False): Printed(
-                printed(COPIED[1], np.float64), ValueError("elements are not of type float")
-            ),
+            conversion("from_vector_toArray1D", "float", False): Printed(printed(COPIED[1], np.float64), ValueError(SHARED)),
         },
         passes=(
             conversion("from_carray_toArray1D", "float", True),
@@ -229,9 +228,10 @@ FAULTS = [
     Fault(
         "zeros_int32_returns_int8_elements",
         "arrayfactory::zeros<int> makes int8 elements for the shape {3, 2}",
+        # Six int32 elements would be read past the six bytes: the strides, checked first then, tell.
         {
-            factory("zeros_c_order_int32"): silent(ValueError("zeros C-order: elements are not of type int32")),
-            factory("zeros_f_order_int32"): silent(ValueError("zeros F-order: elements are not of type int32")),
+            factory("zeros_c_order_int32"): silent(ValueError("zeros C-order: incorrect strides")),
+            factory("zeros_f_order_int32"): silent(ValueError("zeros F-order: incorrect strides")),
         },
         passes=(factory("zeros_c_order_int8"), factory("ones_c_order_int32")),
     ),
@@ -382,9 +382,9 @@ FAULTS = [
         {
             factory("uniformFromCount_endpoint_true_float"): silent(ValueError("uniformFromCount endpoint=true: wrong size")),
             factory("uniformFromCount_endpoint_false_float"): silent(ValueError("uniformFromCount endpoint=false: wrong size")),
-            # Checked before five values are read.
+            # It asks for no size: the fifth value would be read past the array.
             factory("uniformFromCount_floating_point_values_float"): silent(
-                ValueError("uniformFromCount floating point: wrong size")
+                ValueError("uniformFromCount floating point: " + BEYOND_MEMORY.format("float"))
             ),
         },
         passes=(
@@ -402,12 +402,13 @@ FAULTS = [
     Fault(
         "count_range_of_bytes_over_the_unit_interval",
         "arrayfactory::uniformFromCount<float> from 0 to 1 makes int8 values",
+        # Five floats would be read from five bytes.
         {
             factory("uniformFromCount_endpoint_true_float"): silent(
-                ValueError("uniformFromCount endpoint=true: elements are not of type float")
+                ValueError("uniformFromCount endpoint=true: " + BEYOND_MEMORY.format("float"))
             ),
             factory("uniformFromCount_endpoint_false_float"): silent(
-                ValueError("uniformFromCount endpoint=false: elements are not of type float")
+                ValueError("uniformFromCount endpoint=false: " + BEYOND_MEMORY.format("float"))
             ),
         },
         passes=(
@@ -419,12 +420,13 @@ FAULTS = [
     Fault(
         "count_range_reversed_over_the_unit_interval",
         "arrayfactory::uniformFromCount<double> from 0 to 1 returns a view of its values in reverse",
+        # Its data pointer is its first value, the last in memory: the next four lie before it.
         {
             factory("uniformFromCount_endpoint_true_double"): silent(
-                ValueError("uniformFromCount endpoint=true: elements are not contiguous")
+                ValueError("uniformFromCount endpoint=true: " + BEYOND_MEMORY.format("double"))
             ),
             factory("uniformFromCount_endpoint_false_double"): silent(
-                ValueError("uniformFromCount endpoint=false: elements are not contiguous")
+                ValueError("uniformFromCount endpoint=false: " + BEYOND_MEMORY.format("double"))
             ),
         },
         passes=(factory("uniformFromCount_floating_point_values_double"), factory("uniformFromCount_num_zero_double")),

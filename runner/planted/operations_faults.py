@@ -417,6 +417,16 @@ FAULTS = [
         passes=("array ArrayPrintWithContiguousArray", "array print"),
     ),
     Fault(
+        "text_print_strings_lose_their_last_byte",
+        "Array::getPrintString of a text array leaves out the text's last byte",
+        {
+            # Half a letter: the byte that is left is shown as an escape.
+            "array ArrayPrintWithUnicodeString": print_string_error(GREEK, "\u03c1\\xcf"),
+            "array ArrayPrintWithString": print_string_error("test string", "test strin"),
+        },
+        passes=("array ArrayPrintWithNone", "array ArrayPrintWithContiguousArray"),
+    ),
+    Fault(
         "numeric_print_strings_omit_line_feed",
         "Array::getPrintString leaves the line feed off a numeric array's form",
         {

@@ -51,6 +51,16 @@ FAULTS = [
         passes=("node test_type", "node test_getPath_itself", "navigation childByType", "navigation byType"),
     ),
     Fault(
+        "names_gain_a_stray_byte",
+        "Node::name answers with the byte FF, which is no UTF-8, after the stored name; paths join the stored names",
+        {
+            "node test_name": ValueError("did not get name 'a' as string"),
+            # The expected path is joined from the names: its stray byte is shown as an escape.
+            "node test_attachTo_multiple_levels": ValueError("path 0/1 did not match expected: 0/1\\xff"),
+        },
+        passes=("node test_type", "node test_getPath_itself"),
+    ),
+    Fault(
         "types_read_as_the_default",
         "Node::type answers DataArray_t whatever the node's type",
         {
@@ -128,6 +138,18 @@ FAULTS = [
         passes=("node test_name", "node test_root", "node test_detach_0", "node test_detach_2"),
     ),
     Fault(
+        "paths_joined_by_nul_bytes",
+        "Node::path joins the names with NUL bytes instead of /",
+        {
+            # A NUL byte would end the message there: it is shown as an escape.
+            "node test_attachTo": ValueError("expected path 'a/b' but got a\\x00b"),
+            "node test_attachTo_multiple_levels": ValueError("path 0\\x001 did not match expected: 0/1"),
+            "node test_addChild": ValueError("expected path 'a/b'"),
+            "node test_detach_3": ValueError("did not match the expected path"),
+        },
+        passes=("node test_getPath_itself", "node test_detach_1"),
+    ),
+    Fault(
         "subtrees_print_as_their_path",
         "the stream operator for nodes writes the path of the node it is given, nothing else",
         # g is printed, and nothing after it: no newline of the test's own.
@@ -149,7 +171,8 @@ FAULTS = [
         {
             "node test_attachTo_multiple_levels": ValueError("expected only 1 child for node 1"),
             "node test_children": ValueError("expected 2 children"),
-            "node test_detach_2": ValueError("expected a to have 5 children"),
+            # Ten children hold a third one to detach: the count after it tells.
+            "node test_detach_2": ValueError("children of a was not updated correctly after detachment"),
             "node test_detach_3": ValueError("expected last parent to have 1 child"),
         },
         passes=("node test_children_empty", "node test_detach_0", "node test_detach_1", "node test_positionAmongSiblings"),
@@ -172,6 +195,25 @@ FAULTS = [
             "node test_detach_2": ValueError("expected a to have 5 children"),
         },
         passes=("node test_detach_0", "node test_detach_1", "node test_children"),
+    ),
+    # Reads that differ: each test that reads a node's children twice walks the second read by
+    # the first or by its expected paths, and refuses only a second read it cannot walk.
+    Fault(
+        "every_second_read_of_children_drops_the_last",
+        "Node::children hands callers outside the library, on every second read of a node's children, the list without its last child",
+        {"node test_detach_2": ValueError("multiple children views don't points towards same object")},
+        # Its second read holds b alone, at its expected path.
+        passes=("node test_children", "node test_detach_1", "node test_detach_3", "node test_attachTo_multiple_levels"),
+    ),
+    Fault(
+        "every_second_read_of_children_repeats_the_first",
+        "Node::children hands callers outside the library, on every second read of a node's children, the list with its first child once more at its end",
+        {
+            "node test_children": ValueError("expected 2 children"),
+            # The longer second view holds the first one; the fourth read holds 0, 1, 3, 4 and 0.
+            "node test_detach_2": ValueError("wrong name, expected 5"),
+        },
+        passes=("node test_detach_1", "node test_detach_3", "node test_attachTo_multiple_levels"),
     ),
     Fault(
         "children_are_fresh_copies",
