@@ -24,8 +24,9 @@ LINK_TARGET = "./" * 125 + "target.cgns"
 
 
 def old_tree():
-    """Larger than the new tree, so that old bytes could stay past the new end."""
-    return node_with("old", np.arange(25_000.0))
+    """Larger than the new tree, so that old bytes could stay past the new end, and with other
+    values at every offset, so that a new byte not written shows."""
+    return node_with("old", np.arange(25_000.0) + 0.5)
 
 
 def new_tree():
