@@ -99,31 +99,42 @@ std::string followLinks(const std::string& filename)
     }
 }
 
+// Calls `call` again for as long as a signal interrupts it before it does anything.
+template <class Call>
+auto unlessInterrupted(Call call) -> decltype(call())
+{
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
 // Copies the whole of `source` to the start of `destination`; 0, or the errno of the failure.
-int copyContent(int source, int destination, off_t& copied)
+// `written` tells whether any write into `destination` was tried.
+int copyContent(int source, int destination, off_t& copied, bool& written)
 {
     std::vector<char> buffer(1 << 16);
     copied = 0;
+    written = false;
     for (;;) {
-        const ssize_t length = ::read(source, buffer.data(), buffer.size());
-        if (length < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t length = unlessInterrupted([&] { return ::read(source, buffer.data(), buffer.size()); });
         if (length < 0) {
             return errno;
         }
         if (length == 0) {
             return 0;
         }
+        written = true;
         for (ssize_t done = 0; done < length;) {
-            const ssize_t written = ::pwrite(destination, buffer.data() + done, static_cast<size_t>(length - done), copied + done);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written < 0) {
+            const ssize_t count = unlessInterrupted([&] {
+                return ::pwrite(destination, buffer.data() + done, static_cast<size_t>(length - done), copied + done);
+            });
+            if (count < 0) {
                 return errno;
             }
-            done += written;
+            done += count;
         }
         copied += length;
     }
@@ -181,7 +192,7 @@ void checkReadable(const std::string& filename)
         throw cannotOpen(filename, "reading", errno);
     }
     refuseIfNotRegular(filename, "reading", status.st_mode);
-    const Descriptor file(::open(filename.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor file(unlessInterrupted([&] { return ::open(filename.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
     if (file.get() < 0) {
         throw cannotOpen(filename, "reading", errno);
     }
@@ -194,10 +205,7 @@ void checkReadable(const std::string& filename)
     char signature[hdf5SignatureSize] = {};
     size_t count = 0;
     while (count < sizeof signature) {
-        const ssize_t length = ::read(file.get(), signature + count, sizeof signature - count);
-        if (length < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t length = unlessInterrupted([&] { return ::read(file.get(), signature + count, sizeof signature - count); });
         if (length < 0) {
             throw std::runtime_error("cannot read " + quoted(filename) + ": " + std::strerror(errno));
         }
@@ -224,7 +232,8 @@ FileReplacement::FileReplacement(const std::string& filename) : filename(filenam
         // Asked before opening, so that a FIFO or a device is never opened for writing.
         refuseIfNotRegular(filename, "writing", existing.st_mode);
         // Opened without truncating: this only asks whether the file may be written.
-        opened.reset(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        opened.reset(unlessInterrupted(
+            [&] { return ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC); }));
         if (opened.get() < 0) {
             throw cannotOpen(filename, "writing", errno);
         }
@@ -251,30 +260,41 @@ FileReplacement::FileReplacement(const std::string& filename) : filename(filenam
     }
     stagingDirectory = pattern;
     staged = stagingDirectory + "/new.cgns";
+    probe = stagingDirectory + "/space";
 }
 
 FileReplacement::~FileReplacement()
 {
-    // Gone already once renamed into place.
-    ::unlink(staged.c_str());
+    // What the system refuses to remove stays.
+    if (probeLeft) {
+        ::unlink(probe.c_str());
+    }
+    if (!renamed) {
+        ::unlink(staged.c_str());
+    }
     ::rmdir(stagingDirectory.c_str());
 }
 
-void FileReplacement::reserve(unsigned long long bytes) const
+void FileReplacement::reserve(unsigned long long bytes)
 {
-    const std::string probe = stagingDirectory + "/space";
-    const Descriptor file(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const Descriptor file(
+        unlessInterrupted([&] { return ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }));
     if (file.get() < 0) {
         fail("", errno);
     }
     const off_t size = bytes > static_cast<unsigned long long>(std::numeric_limits<off_t>::max())
                            ? std::numeric_limits<off_t>::max()
                            : static_cast<off_t>(bytes);
-    const int error = ::fallocate(file.get(), 0, 0, size) == 0 ? 0 : errno;
-    ::unlink(probe.c_str());
+    const int error = unlessInterrupted([&] { return ::fallocate(file.get(), 0, 0, size); }) == 0 ? 0 : errno;
+    // Space that stays reserved would make cgio's write fail, which HDF5 does not recover from.
+    probeLeft = ::unlink(probe.c_str()) != 0;
+    const int removalError = errno;
     // Where the file system cannot reserve space, nothing is known before writing.
     if (error != 0 && error != EOPNOTSUPP && error != ENOSYS) {
         fail("cannot reserve " + std::to_string(bytes) + " bytes for the new file: ", error);
+    }
+    if (probeLeft) {
+        fail("cannot give back the space reserved for the new file: ", removalError);
     }
 }
 
@@ -288,7 +308,7 @@ void FileReplacement::commit()
     // Written through to the disk first: a full disk may only show here, and the old file
     // must not be replaced by one that is not there.
     {
-        const Descriptor file(::open(staged.c_str(), O_RDONLY | O_CLOEXEC));
+        const Descriptor file(unlessInterrupted([&] { return ::open(staged.c_str(), O_RDONLY | O_CLOEXEC); }));
         if (file.get() < 0 || ::fsync(file.get()) != 0) {
             fail("", errno);
         }
@@ -316,6 +336,8 @@ void FileReplacement::renameIntoPlace()
     if (::rename(staged.c_str(), target.c_str()) != 0) {
         fail("", errno);
     }
+    renamed = true;
+    // The new file is in place: a failure to make the rename durable is the system's.
     const std::string directory = directoryOf(target);
     const Descriptor parent(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (parent.get() >= 0) {
@@ -327,24 +349,31 @@ void FileReplacement::renameIntoPlace()
 // The space is reserved first, so that a full disk refuses the copy before it begins.
 void FileReplacement::copyIntoPlace()
 {
-    const Descriptor source(::open(staged.c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor source(unlessInterrupted([&] { return ::open(staged.c_str(), O_RDONLY | O_CLOEXEC); }));
     struct stat status {};
     if (source.get() < 0 || ::fstat(source.get(), &status) != 0) {
         fail("", errno);
     }
-    if (::fallocate(opened.get(), FALLOC_FL_KEEP_SIZE, 0, status.st_size) != 0 && errno != EOPNOTSUPP
-        && errno != ENOSYS) {
+    if (unlessInterrupted([&] { return ::fallocate(opened.get(), FALLOC_FL_KEEP_SIZE, 0, status.st_size); }) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS) {
         fail("", errno);
     }
     off_t copied = 0;
-    int error = copyContent(source.get(), opened.get(), copied);
-    if (error == 0 && (::ftruncate(opened.get(), copied) != 0 || ::fsync(opened.get()) != 0)) {
+    bool written = false;
+    int error = copyContent(source.get(), opened.get(), copied, written);
+    if (error != 0 && !written) {
+        fail("", error);
+    }
+    const std::string inPlace = "the file, which has " + std::to_string(existing.st_nlink) + " hard links, ";
+    // The old content may be longer than the new one: its bytes past the new end go.
+    if (error == 0 && unlessInterrupted([&] { return ::ftruncate(opened.get(), copied); }) != 0) {
         error = errno;
     }
     if (error != 0) {
-        fail("the file, which has " + std::to_string(existing.st_nlink)
-                 + " hard links, was being written in place and is left incomplete: ",
-             error);
+        fail(inPlace + "was being written in place and is left incomplete: ", error);
+    }
+    if (::fsync(opened.get()) != 0) {
+        fail(inPlace + "holds the new content, but the system cannot put it on the disk: ", errno);
     }
 }
 

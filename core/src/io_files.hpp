@@ -53,7 +53,7 @@ public:
     // Asks the file system for `bytes` beside the target and gives them back, so that a full
     // disk or a file size limit refuses the write before cgio begins it: HDF5 does not recover
     // from a write that fails (it crashes when it closes its files at the process's exit).
-    void reserve(unsigned long long bytes) const;
+    void reserve(unsigned long long bytes);
     // Where cgio writes the new file.
     const std::string& stagedPath() const { return staged; }
     void commit();
@@ -70,6 +70,9 @@ private:
     Descriptor opened;  // the existing file, open for writing
     std::string stagingDirectory;
     std::string staged;
+    std::string probe;  // the file that reserves the space
+    bool probeLeft = false;
+    bool renamed = false;
 };
 
 }  // namespace core_io
