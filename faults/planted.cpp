@@ -40,6 +40,12 @@ void* librarySymbol(const char* symbol)
     return definition;
 }
 
+const void* objectOf(const void* address)
+{
+    Dl_info info{};
+    return dladdr(address, &info) ? info.dli_fbase : nullptr;
+}
+
 }  // namespace planted
 
 // How often the planted fault changed what the library did, read by the test runner.

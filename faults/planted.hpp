@@ -20,4 +20,7 @@ Function library(const char* symbol)
     return reinterpret_cast<Function>(librarySymbol(symbol));
 }
 
+// The shared object that holds the code or data at `address` (its load address), or null.
+const void* objectOf(const void* address);
+
 }  // namespace planted

@@ -78,6 +78,18 @@ bool Array::isContiguousInStyleC() const
     if (answer && dimensions() == 3 && planted::holds<bool>(*this) && planted::is("c_style_denied_for_bool_cubes")) {
         return false;
     }
+    if (answer && dimensions() == 1 && planted::holds<double>(*this)
+        && planted::is("c_style_denied_for_double_vectors")) {
+        return false;
+    }
+    if (answer && dimensions() == 2 && planted::holds<unsigned short>(*this)
+        && planted::is("c_style_denied_for_uint16_matrices")) {
+        return false;
+    }
+    if (!answer && dimensions() == 3 && planted::hasFlag(*this, fortranStyle) && planted::holds<double>(*this)
+        && planted::is("c_style_claimed_for_fortran_double_cubes")) {
+        return true;
+    }
     return answer;
 }
 
@@ -93,6 +105,18 @@ bool Array::isContiguousInStyleFortran() const
         && planted::is("fortran_style_claimed_for_c_ordered_uint8_matrices")) {
         return true;
     }
+    if (answer && dimensions() == 2 && planted::holds<unsigned long>(*this)
+        && planted::is("fortran_style_denied_for_uint64_matrices")) {
+        return false;
+    }
+    if (answer && dimensions() == 3 && planted::holds<signed char>(*this)
+        && planted::is("fortran_style_denied_for_int8_cubes")) {
+        return false;
+    }
+    if (!answer && dimensions() == 3 && planted::hasFlag(*this, cStyle) && planted::holds<bool>(*this)
+        && planted::is("fortran_style_claimed_for_c_ordered_bool_cubes")) {
+        return true;
+    }
     return answer;
 }
 
@@ -106,6 +130,14 @@ bool Array::isContiguous() const
     }
     if (!answer && planted::holds<unsigned int>(*this) && planted::is("contiguous_claimed_for_uint32_views")) {
         return true;
+    }
+    if (answer && dimensions() == 1 && planted::holds<int>(*this)
+        && planted::is("contiguous_denied_for_int32_vectors")) {
+        return false;
+    }
+    if (answer && dimensions() == 3 && planted::holds<float>(*this)
+        && planted::is("contiguous_denied_for_float_cubes")) {
+        return false;
     }
     return answer;
 }

@@ -1,5 +1,5 @@
-// Faults of the factory arrays that the array tests build on: another shape, another element
-// type, fewer elements, a refused text.
+// Faults of the arrays that the array tests build on: factory arrays of another shape, element
+// type or count, and a text that the text constructor refuses.
 
 #include "faults/arrays/replaced.hpp"
 #include "faults/planted.hpp"
@@ -28,6 +28,15 @@ Shape int8Shape(const Shape& shape)
         return {shape[0] + 1, shape[1]};
     }
     return shape;
+}
+
+// What Array(text) wraps: the factory's text array; under its fault a long text is refused.
+pybind11::array textElements(const std::string& text)
+{
+    if (text.size() > 8 && planted::is("text_constructor_refuses_long_text")) {
+        throw std::runtime_error("Array: texts of more than 8 bytes are not supported");
+    }
+    return arrayfactory::arrayFromString(text).pyArray();
 }
 
 }  // namespace
@@ -61,14 +70,8 @@ Array zeros<long>(const Shape& shape, char order)
     return library(shape, order);
 }
 
-Array arrayFromString(const std::string& text)
-{
-    static const auto library = planted::library<Array (*)(const std::string&)>(
-        "_ZN12arrayfactory15arrayFromStringERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
-    if (text.size() > 8 && planted::is("array_from_string_refuses_long_text")) {
-        throw std::runtime_error("arrayFromString: texts of more than 8 bytes are not supported");
-    }
-    return library(text);
-}
-
 }  // namespace arrayfactory
+
+// Delegates to the library's constructor from a NumPy array, as the library's own wraps the
+// factory's text array.
+Array::Array(const std::string& text) : Array(textElements(text)) {}

@@ -54,5 +54,13 @@ __attribute__((visibility("default"))) void constructArrayFromNumpy(void* self, 
 void constructArrayFromNumpy(void* self, const pybind11::array& array)
 {
     static const auto library = planted::library<void (*)(void*, const pybind11::array&)>(constructorSymbol);
+    static const void* const libraryObject = planted::objectOf(reinterpret_cast<const void*>(library));
+    // The library's own calls reach this replacement only while they go through the dynamic
+    // linker: the faults strike where the suite calls the constructor, and the factories that
+    // the suite calls wrap their arrays again (filled_array_faults.cpp).
+    if (planted::objectOf(__builtin_return_address(0)) == libraryObject) {
+        library(self, array);
+        return;
+    }
     library(self, wrappedInstead(array));
 }

@@ -28,6 +28,7 @@ namespace {
 
 const Shape zerosShape{3, 2};
 const Shape onesAndEmptyShape{2, 3};
+const Shape fullShape{2, 2};
 
 size_t elementCount(const Shape& shape) { return std::accumulate(shape.begin(), shape.end(), size_t{1}, std::multiplies<>()); }
 
@@ -40,6 +41,11 @@ Array withLastElement(Array array, T value)
     }
     return array;
 }
+
+// An array that the library made, wrapped once more by the constructor, as the suite wraps
+// its own NumPy arrays: the constructor's faults reach the factories' uint16 arrays however
+// the library binds its own call to the constructor.
+Array wrappedAgain(const Array& made) { return Array(made.pyArray()); }
 
 }  // namespace
 
@@ -97,6 +103,35 @@ CORE_API Array zeros<unsigned int>(const Shape& shape, char order)
 }
 
 template <>
+CORE_API Array zeros<unsigned short>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Filling>("_ZN12arrayfactory5zerosItEE5ArrayRKSt6vectorImSaImEEc");
+    return wrappedAgain(library(shape, order));
+}
+
+template <>
+CORE_API Array ones<unsigned short>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Filling>("_ZN12arrayfactory4onesItEE5ArrayRKSt6vectorImSaImEEc");
+    return wrappedAgain(library(shape, order));
+}
+
+template <>
+CORE_API Array full<unsigned short>(const Shape& shape, unsigned short value, char order)
+{
+    static const auto library =
+        planted::library<FillingWith<unsigned short>>("_ZN12arrayfactory4fullItEE5ArrayRKSt6vectorImSaImEET_c");
+    return wrappedAgain(library(shape, value, order));
+}
+
+template <>
+CORE_API Array empty<unsigned short>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Filling>("_ZN12arrayfactory5emptyItEE5ArrayRKSt6vectorImSaImEEc");
+    return wrappedAgain(library(shape, order));
+}
+
+template <>
 CORE_API Array ones<double>(const Shape& shape, char order)
 {
     static const auto library = planted::library<Filling>("_ZN12arrayfactory4onesIdEE5ArrayRKSt6vectorImSaImEEc");
@@ -128,6 +163,16 @@ CORE_API Array ones<long>(const Shape& shape, char order)
 }
 
 template <>
+CORE_API Array ones<int>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Filling>("_ZN12arrayfactory4onesIiEE5ArrayRKSt6vectorImSaImEEc");
+    if (shape == onesAndEmptyShape && order == 'C' && planted::is("ones_int32_returns_five_elements_in_c_order")) {
+        return library({5}, order);
+    }
+    return library(shape, order);
+}
+
+template <>
 CORE_API Array full<unsigned char>(const Shape& shape, unsigned char value, char order)
 {
     static const auto library =
@@ -149,6 +194,28 @@ CORE_API Array full<float>(const Shape& shape, float value, char order)
 }
 
 template <>
+CORE_API Array full<short>(const Shape& shape, short value, char order)
+{
+    static const auto library =
+        planted::library<FillingWith<short>>("_ZN12arrayfactory4fullIsEE5ArrayRKSt6vectorImSaImEET_c");
+    if (order == 'C' && planted::is("full_int16_gives_c_order_the_f_strides")) {
+        return library(shape, value, 'F');
+    }
+    return library(shape, value, order);
+}
+
+template <>
+CORE_API Array full<double>(const Shape& shape, double value, char order)
+{
+    static const auto library =
+        planted::library<FillingWith<double>>("_ZN12arrayfactory4fullIdEE5ArrayRKSt6vectorImSaImEET_c");
+    if (shape == fullShape && order == 'F' && planted::is("full_double_returns_three_elements_in_f_order")) {
+        return library({3}, value, order);
+    }
+    return library(shape, value, order);
+}
+
+template <>
 CORE_API Array empty<double>(const Shape& shape, char order)
 {
     static const auto library = planted::library<Filling>("_ZN12arrayfactory5emptyIdEE5ArrayRKSt6vectorImSaImEEc");
@@ -164,6 +231,16 @@ CORE_API Array empty<int>(const Shape& shape, char order)
     static const auto library = planted::library<Filling>("_ZN12arrayfactory5emptyIiEE5ArrayRKSt6vectorImSaImEEc");
     if (order == 'F' && planted::is("empty_int32_gives_f_order_the_c_strides")) {
         return library(shape, 'C');
+    }
+    return library(shape, order);
+}
+
+template <>
+CORE_API Array empty<unsigned long>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Filling>("_ZN12arrayfactory5emptyImEE5ArrayRKSt6vectorImSaImEEc");
+    if (order == 'C' && planted::is("empty_uint64_gives_c_order_the_f_strides")) {
+        return library(shape, 'F');
     }
     return library(shape, order);
 }

@@ -25,19 +25,35 @@ Array zeros<int>(const std::vector<size_t>&, char);
 template <>
 Array zeros<unsigned int>(const std::vector<size_t>&, char);
 template <>
+Array zeros<unsigned short>(const std::vector<size_t>&, char);
+template <>
 Array ones<double>(const std::vector<size_t>&, char);
 template <>
 Array ones<float>(const std::vector<size_t>&, char);
 template <>
 Array ones<long>(const std::vector<size_t>&, char);
 template <>
+Array ones<int>(const std::vector<size_t>&, char);
+template <>
+Array ones<unsigned short>(const std::vector<size_t>&, char);
+template <>
 Array full<unsigned char>(const std::vector<size_t>&, unsigned char, char);
 template <>
 Array full<float>(const std::vector<size_t>&, float, char);
 template <>
+Array full<short>(const std::vector<size_t>&, short, char);
+template <>
+Array full<double>(const std::vector<size_t>&, double, char);
+template <>
+Array full<unsigned short>(const std::vector<size_t>&, unsigned short, char);
+template <>
 Array empty<double>(const std::vector<size_t>&, char);
 template <>
 Array empty<int>(const std::vector<size_t>&, char);
+template <>
+Array empty<unsigned long>(const std::vector<size_t>&, char);
+template <>
+Array empty<unsigned short>(const std::vector<size_t>&, char);
 template <>
 Array uniformFromStep<int>(const double&, const double&, const double&);
 template <>

@@ -23,6 +23,15 @@ void refuseTextAsTheFaultSays()
     }
 }
 
+// Under its fault the setting-scalar check refuses bool for an array of bool, where the tests
+// call it and where scalar assignment makes it.
+void refuseBoolForBoolArrays(const Array& array)
+{
+    if (array.hasDataOfType<bool>() && planted::is("bool_arrays_refuse_bool_scalars")) {
+        throw pybind11::type_error("Wrong requested type bool");
+    }
+}
+
 }  // namespace
 
 template <>
@@ -41,10 +50,16 @@ void Array::Assertions::haveValidDataTypeForSettingScalar<bool>() const
 {
     static const auto library = planted::library<void (*)(const Array::Assertions*)>(
         "_ZNK5Array10Assertions33haveValidDataTypeForSettingScalarIbEEvv");
-    if (array->hasDataOfType<bool>() && planted::is("bool_arrays_refuse_bool_scalars")) {
-        throw pybind11::type_error("Wrong requested type bool");
-    }
+    refuseBoolForBoolArrays(*array);
     library(this);
+}
+
+template <>
+Array& Array::operator=<bool>(const bool& value)
+{
+    static const auto library = planted::library<Array& (*)(Array*, const bool&)>("_ZN5ArrayaSIbEERS_RKT_");
+    refuseBoolForBoolArrays(*this);
+    return library(this, value);
 }
 
 template <>

@@ -21,16 +21,48 @@ using Range = Array (*)(const double&, const double&, const double&);
 
 std::string elementTypeOf(const Array& array) { return pybind11::str(array.pyArray().dtype()).cast<std::string>(); }
 
+bool libraryHoldsUint16(const Array& array)
+{
+    static const auto library = planted::library<bool (*)(const Array*)>("_ZNK5Array13hasDataOfTypeItEEbv");
+    return library(&array);
+}
+
+// Under its fault the library does not recognise uint16 elements, in the checks of its own
+// that the tests call as well as in the query itself.
+bool uint16Unrecognised(const Array& array)
+{
+    return libraryHoldsUint16(array) && planted::is("uint16_arrays_not_reported_as_uint16");
+}
+
+const char* const uint16Refused = "Wrong requested type uint16";
+
 }  // namespace
 
 template <>
 bool Array::hasDataOfType<unsigned short>() const
 {
-    static const auto library = planted::library<bool (*)(const Array*)>("_ZNK5Array13hasDataOfTypeItEEbv");
-    if (library(this) && planted::is("uint16_arrays_not_reported_as_uint16")) {
-        return false;
+    return !uint16Unrecognised(*this) && libraryHoldsUint16(*this);
+}
+
+template <>
+void Array::Assertions::haveValidDataTypeForSettingScalar<unsigned short>() const
+{
+    static const auto library = planted::library<void (*)(const Array::Assertions*)>(
+        "_ZNK5Array10Assertions33haveValidDataTypeForSettingScalarItEEvv");
+    if (uint16Unrecognised(*array)) {
+        throw pybind11::type_error(uint16Refused);
     }
-    return library(this);
+    library(this);
+}
+
+template <>
+Array& Array::operator+=<unsigned short>(const unsigned short& value)
+{
+    static const auto library = planted::library<Array& (*)(Array*, const unsigned short&)>("_ZN5ArraypLItEERS_RKT_");
+    if (uint16Unrecognised(*this)) {
+        throw pybind11::type_error(uint16Refused);
+    }
+    return library(this, value);
 }
 
 template <>

@@ -28,6 +28,12 @@ void Array::Assertions::haveValidDataTypeForSettingScalar<int>() const;
 template <>
 void Array::Assertions::haveValidDataTypeForSettingScalar<bool>() const;
 template <>
+void Array::Assertions::haveValidDataTypeForSettingScalar<unsigned short>() const;
+template <>
+Array& Array::operator+=<unsigned short>(const unsigned short&);
+template <>
+Array& Array::operator=<bool>(const bool&);
+template <>
 Array& Array::operator=<int>(const int&);
 template <>
 Array& Array::operator=<double>(const double&);

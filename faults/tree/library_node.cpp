@@ -2,8 +2,6 @@
 
 #include "faults/planted.hpp"
 
-#include <dlfcn.h>
-
 #include <utility>
 
 namespace library_node {
@@ -16,12 +14,6 @@ ChildrenFunction libraryChildren()
 {
     static const auto function = planted::library<ChildrenFunction>("_ZNK4Node8childrenEv");
     return function;
-}
-
-const void* baseOf(const void* address)
-{
-    Dl_info info{};
-    return dladdr(address, &info) ? info.dli_fbase : nullptr;
 }
 
 }  // namespace
@@ -50,8 +42,8 @@ Children& childrenToRearrange(const Node& node) { return const_cast<Children&>(c
 
 bool isInsideTheLibrary(const void* returnAddress)
 {
-    static const void* const library = baseOf(reinterpret_cast<const void*>(libraryChildren()));
-    return baseOf(returnAddress) == library;
+    static const void* const library = planted::objectOf(reinterpret_cast<const void*>(libraryChildren()));
+    return planted::objectOf(returnAddress) == library;
 }
 
 }  // namespace library_node

@@ -91,6 +91,9 @@ size_t Node::positionAmongSiblings() const
     if (position != 0 && planted::is("positions_are_always_zero")) {
         return 0;
     }
+    if (position > 1 && planted::is("positions_stop_at_one")) {
+        return 1;
+    }
     return position;
 }
 

@@ -10,7 +10,7 @@ import planted
 
 Fault = functools.partial(planted.Fault, "arrays")
 
-TEXT_REFUSED = RuntimeError("arrayFromString: texts of more than 8 bytes are not supported")
+TEXT_REFUSED = RuntimeError("Array: texts of more than 8 bytes are not supported")
 NOT_SCALAR = ValueError("should not have been detected as scalar")
 NOT_A_COPY = ValueError("should not have made copy")
 COLUMNS_AS_ROWS = ValueError("data(0,1)=4 != expected[1]=2")
@@ -19,8 +19,8 @@ NOT_TWO_ELEMENTS = ValueError("pointer of data should have addressed 2 elements 
 FAULTS = [
     # Construction and detection
     Fault(
-        "array_from_string_refuses_long_text",
-        "arrayFromString, which the text constructor builds on, throws std::runtime_error for texts over 8 bytes",
+        "text_constructor_refuses_long_text",
+        "Array(const std::string&) throws std::runtime_error for texts over 8 bytes",
         {
             "array constructorString": TEXT_REFUSED,
             "array constructorAnotherArray": TEXT_REFUSED,
@@ -120,6 +120,54 @@ FAULTS = [
         "isContiguous answers true for strided uint32 views",
         {"array contiguity_uint32": ValueError("Expected non-contiguous array")},
         passes=("array contiguity_int32", "array contiguity_uint64"),
+    ),
+    Fault(
+        "c_style_denied_for_double_vectors",
+        "isContiguousInStyleC answers false for one-dimensional double arrays",
+        {"array contiguity_double": ValueError("dim 1 vector should have been detected as C contiguous")},
+        passes=("array contiguity_float", "array contiguity_int64"),
+    ),
+    Fault(
+        "contiguous_denied_for_int32_vectors",
+        "isContiguous answers false for one-dimensional int32 arrays",
+        {"array contiguity_int32": ValueError("dim 1 vector should have been detected as contiguous")},
+        passes=("array contiguity_uint32", "array contiguity_int64"),
+    ),
+    Fault(
+        "c_style_denied_for_uint16_matrices",
+        "isContiguousInStyleC answers false for two-dimensional uint16 arrays",
+        {"array contiguity_uint16": ValueError("dim 2 matrix should have been detected as C contiguous")},
+        passes=("array contiguity_int16", "array contiguity_uint32"),
+    ),
+    Fault(
+        "fortran_style_denied_for_uint64_matrices",
+        "isContiguousInStyleFortran answers false for two-dimensional uint64 arrays",
+        {"array contiguity_uint64": ValueError("dim 2 matrix should have been detected as F contiguous")},
+        passes=("array contiguity_int64", "array contiguity_double"),
+    ),
+    Fault(
+        "fortran_style_denied_for_int8_cubes",
+        "isContiguousInStyleFortran answers false for three-dimensional int8 arrays",
+        {"array contiguity_int8": ValueError("dim 3 matrix should have been detected as F contiguous")},
+        passes=("array contiguity_uint8", "array contiguity_bool"),
+    ),
+    Fault(
+        "contiguous_denied_for_float_cubes",
+        "isContiguous answers false for three-dimensional float arrays",
+        {"array contiguity_float": ValueError("dim 3 matrix should have been detected as contiguous")},
+        passes=("array contiguity_double", "array contiguity_int32"),
+    ),
+    Fault(
+        "c_style_claimed_for_fortran_double_cubes",
+        "isContiguousInStyleC answers true for Fortran-ordered three-dimensional double arrays",
+        {"array contiguity_double": ValueError("dim 3 matrix should not have been detected as C contiguous")},
+        passes=("array contiguity_float", "array contiguity_int64"),
+    ),
+    Fault(
+        "fortran_style_claimed_for_c_ordered_bool_cubes",
+        "isContiguousInStyleFortran answers true for C-ordered three-dimensional bool arrays",
+        {"array contiguity_bool": ValueError("dim 3 matrix should not have been detected as F contiguous")},
+        passes=("array contiguity_int8", "array contiguity_uint8"),
     ),
     # Element type, sharing, text extraction
     Fault(

@@ -129,7 +129,8 @@ FAULTS = [
     ),
     Fault(
         "array_adds_a_row_to_uint16_arrays",
-        "Array(pybind11::array) wraps a copy of a uint16 array with a row of zeros added",
+        "Array(pybind11::array), called from outside the library, wraps a copy of a uint16 array with a row of zeros"
+        " added; the uint16 filled arrays come through it",
         {
             conversion("from_carray_toArray1D", "uint16", True): silent(ValueError("expected 2 items, but got 3")),
             conversion("from_carray_toArray1D", "uint16", False): silent(ValueError("expected 2 items, but got 3")),
@@ -146,7 +147,7 @@ FAULTS = [
             conversion("from_stdarray_toArray3D", "uint16", False): Printed(
                 printed(COPIED[3] + [[[0] * 4] * 3], np.uint16), ValueError("wrong array size")
             ),
-            # The filled arrays are made the same way.
+            # The filled arrays, which their factories wrap once more.
             factory("zeros_c_order_uint16"): silent(ValueError("zeros C-order: wrong size")),
             factory("ones_f_order_uint16"): silent(ValueError("ones F-order: wrong size")),
             factory("full_c_order_uint16"): silent(ValueError("full C-order: wrong size")),
@@ -254,6 +255,12 @@ FAULTS = [
         },
         passes=(factory("ones_c_order_int32"), factory("zeros_c_order_int64")),
     ),
+    Fault(
+        "ones_int32_returns_five_elements_in_c_order",
+        "arrayfactory::ones<int> makes five elements for the shape {2, 3} in C order",
+        {factory("ones_c_order_int32"): silent(ValueError("ones C-order: wrong size"))},
+        passes=(factory("ones_f_order_int32"), factory("ones_c_order_int64"), factory("zeros_c_order_int32")),
+    ),
     # full and empty: the same checks, without the elements for empty.
     Fault(
         "full_uint8_leaves_its_last_element_zero",
@@ -271,6 +278,19 @@ FAULTS = [
         passes=(factory("full_c_order_float"), factory("full_f_order_double")),
     ),
     Fault(
+        "full_int16_gives_c_order_the_f_strides",
+        "arrayfactory::full<short> makes a Fortran-ordered array when asked for C order",
+        # Its four elements all hold the value: only the strides tell.
+        {factory("full_c_order_int16"): silent(ValueError("full C-order: incorrect strides"))},
+        passes=(factory("full_f_order_int16"), factory("full_c_order_uint16")),
+    ),
+    Fault(
+        "full_double_returns_three_elements_in_f_order",
+        "arrayfactory::full<double> makes three elements for the shape {2, 2} in Fortran order",
+        {factory("full_f_order_double"): silent(ValueError("full F-order: wrong size"))},
+        passes=(factory("full_c_order_double"), factory("full_f_order_float")),
+    ),
+    Fault(
         "empty_double_returns_four_elements",
         "arrayfactory::empty<double> makes four elements for the shape {2, 3}",
         {
@@ -284,6 +304,12 @@ FAULTS = [
         "arrayfactory::empty<int> makes a C-ordered array when asked for Fortran order",
         {factory("empty_f_order_int32"): silent(ValueError("empty F-order: incorrect strides"))},
         passes=(factory("empty_c_order_int32"), factory("empty_f_order_int64")),
+    ),
+    Fault(
+        "empty_uint64_gives_c_order_the_f_strides",
+        "arrayfactory::empty<unsigned long> makes a Fortran-ordered array when asked for C order",
+        {factory("empty_c_order_uint64"): silent(ValueError("empty C-order: incorrect strides"))},
+        passes=(factory("empty_f_order_uint64"), factory("empty_c_order_int64")),
     ),
     # Ranges by step: the count before any output, then each element written before it is compared.
     Fault(

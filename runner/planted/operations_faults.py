@@ -42,11 +42,12 @@ FAULTS = [
     # The assertion tests.
     Fault(
         "uint16_arrays_not_reported_as_uint16",
-        "Array::hasDataOfType<unsigned short> answers false for an array of uint16",
+        "Array::hasDataOfType<unsigned short> answers false for an array of uint16, and the setting-scalar check and"
+        " += of a uint16 scalar refuse it",
         {
             "array mustHaveDataOfType_uint16": TypeError("Wrong requested type uint16"),
             "array mustHaveDataOfTypeAndDimensions_uint16": TypeError("Wrong requested type uint16"),
-            # The library's own refusals, which these tests pass on unchanged.
+            # The library's checks that ask it, which these tests call.
             "array mustHaveValidDataTypeForSettingScalar_uint16": TypeError("Wrong requested type uint16"),
             "array addScalarConsideringAllTypes_uint16": TypeError("Wrong requested type uint16"),
         },
@@ -146,10 +147,10 @@ FAULTS = [
     ),
     Fault(
         "bool_arrays_refuse_bool_scalars",
-        "the library's setting-scalar check refuses bool for an array of bool",
+        "the library's setting-scalar check refuses bool for an array of bool, and so does scalar assignment",
         {
             "array mustHaveValidDataTypeForSettingScalar_bool": TypeError("Wrong requested type bool"),
-            # Scalar assignment makes the same check first.
+            # Scalar assignment, which makes the same check first.
             "array setArrayToScalar_bool": TypeError("Wrong requested type bool"),
         },
         passes=(

@@ -122,6 +122,12 @@ FAULTS = [
         passes=("node test_positionAmongSiblings_null",),
     ),
     Fault(
+        "positions_stop_at_one",
+        "Node::positionAmongSiblings answers 1 for every child after the second",
+        {"node test_positionAmongSiblings": ValueError("expected position 2 for node d")},
+        passes=("node test_positionAmongSiblings_null",),
+    ),
+    Fault(
         "paths_begin_with_a_slash",
         "Node::path puts a / before the root's name",
         {
