@@ -28,11 +28,18 @@ endfunction()
 set(suite_common_headers <pybind11/pybind11.h> <pybind11/numpy.h> <core_shared/array.hpp>)
 
 function(suite_library_headers target)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
   target_precompile_headers(${target} PRIVATE ${suite_common_headers})
 endfunction()
 
 # The first target of test code makes the precompiled header; the others reuse it.
 function(suite_test_code_headers target)
+  # Without precompiled headers (the sanitizer build) there is nothing to make or reuse.
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
   get_property(host GLOBAL PROPERTY suite_test_code_headers_host)
   if(host)
     target_precompile_headers(${target} REUSE_FROM ${host})
