@@ -607,7 +607,8 @@ private:
             }
             shape.push_back(static_cast<size_t>(dimensions[axis]));
         }
-        if (shape.empty()) {
+        // Data without elements, text or numbers, are read as no data.
+        if (shape.empty() || std::find(shape.begin(), shape.end(), 0) != shape.end()) {
             return Array();
         }
         if (code == "C1") {
@@ -616,7 +617,7 @@ private:
                                          + " dimensions, only one text per node is read");
             }
             std::string text(shape.front(), '\0');
-            if (!text.empty() && cgio_read_all_data(file.number, id, text.data()) != CGIO_ERR_NONE) {
+            if (cgio_read_all_data(file.number, id, text.data()) != CGIO_ERR_NONE) {
                 failWithCgioMessage(where());
             }
             return Array(text);
@@ -635,7 +636,7 @@ private:
     Array readNumbers(double id, const char* code, const std::vector<size_t>& shape, const core_io::Context& where) const
     {
         // Bounds the strides below, which are counted unsigned and given to NumPy signed.
-        const size_t bytes = core_io::dataBytes(shape, sizeof(T), where);
+        core_io::dataBytes(shape, sizeof(T), where);
         std::vector<pybind11::ssize_t> extents;
         std::vector<pybind11::ssize_t> strides;
         size_t stride = sizeof(T);
@@ -645,7 +646,7 @@ private:
             stride *= std::max<size_t>(extent, 1);
         }
         pybind11::array values(pybind11::dtype::of<T>(), extents, strides);
-        if (bytes > 0 && cgio_read_all_data_type(file.number, id, code, values.mutable_data()) != CGIO_ERR_NONE) {
+        if (cgio_read_all_data_type(file.number, id, code, values.mutable_data()) != CGIO_ERR_NONE) {
             failWithCgioMessage(where());
         }
         return Array(values);
@@ -684,6 +685,7 @@ std::shared_ptr<Node> read(const std::string& filename)
 {
     core_io::refuseNulInFileName(filename, "read");
     core_io::checkReadable(filename);
+    core_io::checkRootOpens(filename, [&filename] { return "cannot read node '/' of " + quoted(filename); });
     CgnsFile file(filename, filename, CGIO_MODE_READ);
     std::shared_ptr<Node> tree = TreeReader(file).readTree();
     file.close();

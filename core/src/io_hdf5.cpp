@@ -290,6 +290,20 @@ void checkWrittenWhole(hid_t dataSet, hid_t properties, hid_t space, const std::
 
 }  // namespace
 
+void checkRootOpens(const std::string& filename, const Context& context)
+{
+    // As cgio does, and kept so: HDF5 prints its errors to standard error otherwise.
+    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    const Hdf5Id file(H5Fopen(filename.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT), H5Fclose);
+    if (!file.valid()) {
+        return;  // cgio refuses the file itself
+    }
+    const Hdf5Id root(H5Gopen2(file.get(), "/", H5P_DEFAULT), H5Gclose);
+    if (!root.valid()) {
+        failInHdf5(context, "open it");
+    }
+}
+
 haddr_t addressOf(double id, const Context& context)
 {
     H5O_info_t info {};

@@ -27,6 +27,11 @@ namespace core_io {
 // Gives the start of a refusal: "cannot read node 'a/b' of 'x.cgns'".
 using Context = std::function<std::string()>;
 
+// The root of the HDF5 file `filename` opens. cgio opens a file whose root does not open, and
+// then cannot close it: each such file would take one of the few places of cgio's table of
+// open files for good, until no file could be read.
+void checkRootOpens(const std::string& filename, const Context& context);
+
 // The address of the node with cgio id `id` in its file, and a new cgio id for the node at
 // `address` in the file of `idInFile`, to be released with cgio_release_id.
 haddr_t addressOf(double id, const Context& context);
