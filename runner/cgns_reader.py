@@ -83,13 +83,18 @@ def stored_data(group, data_type):
     return values.T.astype(values.dtype.newbyteorder("="))
 
 
+def kept_outside_the_file(data_set):
+    """Whether the values are in other files: virtual data sets and external raw storage."""
+    properties = data_set.id.get_create_plist()
+    return properties.get_layout() == h5py.h5d.VIRTUAL or properties.get_external_count() > 0
+
+
 def check_held_in_the_file(data_set):
     """NotATree for values that the file does not hold: kept in other files, or never written
     (which h5py shows as fill values)."""
-    properties = data_set.id.get_create_plist()
-    if properties.get_layout() == h5py.h5d.VIRTUAL or properties.get_external_count() > 0:
+    if kept_outside_the_file(data_set):
         raise NotATree(f"{data_set.name} keeps its values outside the file")
-    if properties.get_layout() == h5py.h5d.CHUNKED:
+    if data_set.id.get_create_plist().get_layout() == h5py.h5d.CHUNKED:
         chunks = np.prod([-(-extent // chunk) for extent, chunk in zip(data_set.shape, data_set.chunks)])
         written = data_set.id.get_num_chunks() == chunks
     else:

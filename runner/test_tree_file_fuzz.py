@@ -19,12 +19,13 @@ import numpy as np
 import pytest
 
 import core_bindings
+from cgns_reader import kept_outside_the_file
 from child_process import run_python
 from tree_building import varied_tree
 
 SEED = 15_2026
-BATCHES = 8
-FILES_PER_BATCH = 40
+BATCHES = 16
+FILES_PER_BATCH = 125
 CHILD_TIME_LIMIT = 120  # seconds for a batch; ample under the sanitizers, short of a hang
 SANITIZER_RSS_LIMIT_MB = 4096
 
@@ -45,22 +46,19 @@ def cgns_nodes(file):
     return nodes
 
 
-def kept_in_the_file(data_set):
-    properties = data_set.id.get_create_plist()
-    return properties.get_layout() != h5py.h5d.VIRTUAL and properties.get_external_count() == 0
-
-
 def nodes_with_data(file):
     """The nodes whose data h5py reads from the file itself: reading the others would block on a
     FIFO that an edit made."""
-    nodes = [node for node in cgns_nodes(file) if isinstance(node.get(" data"), h5py.Dataset) and kept_in_the_file(node[" data"])]
+    nodes = [node for node in cgns_nodes(file)
+             if isinstance(node.get(" data"), h5py.Dataset) and not kept_outside_the_file(node[" data"])]
     if not nodes:
         raise KeyError("no node with a data set is left")
     return nodes
 
 
-def beside(file, rng, suffix=""):
-    return pathlib.Path(file.filename).with_name(f"outside-{rng.randrange(1 << 30)}{suffix}")
+def beside(file, rng):
+    """A new path beside the file, for what an edit keeps outside it."""
+    return pathlib.Path(file.filename).with_name(f"outside-{rng.randrange(1 << 30)}")
 
 
 def stored_bytes(node, attribute):
@@ -416,7 +414,7 @@ def child_environment():
     return environment
 
 
-def read_in_children(paths, directory):
+def read_in_children(paths, directory, time_limit=CHILD_TIME_LIMIT):
     """{path: the child's last line about it} for every path; the files at which a child
     crashed or hung get {"problem": ...}, and the next child goes on after them."""
     outcomes = {}
@@ -426,7 +424,7 @@ def read_in_children(paths, directory):
     while waiting:
         listed = directory / f"files-{len(outcomes)}.json"
         listed.write_text(json.dumps(waiting))
-        output, problem = run_python([child, str(listed), build], CHILD_TIME_LIMIT, env=child_environment())
+        output, problem = run_python([child, str(listed), build], time_limit, env=child_environment())
         for line in output.splitlines():
             if line.startswith("{"):
                 step = json.loads(line)
@@ -470,3 +468,15 @@ def test_fuzzed_files_read_back_as_stored_or_are_refused_naming_the_file(fuzz_so
     assert not findings, "\n".join(findings)
     # The comparison with the independent reader is made, not only refusals seen.
     assert any("differs" in outcome for outcome in outcomes.values())
+
+
+def test_a_crash_or_a_hang_of_the_child_fails_naming_the_file_and_the_files_after_it_are_read(fuzz_source, tmp_path):
+    after = tmp_path / "after.cgns"
+    shutil.copyfile(fuzz_source, after)
+    paths = [str(fuzz_source), str(tmp_path / "x.crash"), str(tmp_path / "missing.cgns"), str(tmp_path / "y.hang"), str(after)]
+    outcomes = read_in_children(paths, tmp_path, time_limit=10)
+    findings = [finding(path, outcomes[path]) for path in paths]
+    assert findings[1].startswith("the library: the child process was killed by SIGABRT"), findings[1]
+    assert findings[3] == "the library: the child process did not end within 10 s"
+    assert findings[::2] == [None, None, None]
+    assert ["differs" in outcomes[path] for path in paths[::4]] == [True, True]

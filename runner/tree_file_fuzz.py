@@ -13,6 +13,7 @@ AddressSanitizer reserves terabytes of address space."""
 import json
 import os
 import resource
+import signal
 import sys
 
 import numpy as np
@@ -85,4 +86,9 @@ if __name__ == "__main__":
         paths = json.load(listed)
     for path in paths:
         print(json.dumps({"begin": path}), flush=True)
+        # How the parent's own test makes a child crash or hang at a file.
+        if path.endswith(".crash"):
+            os.abort()
+        if path.endswith(".hang"):
+            signal.pause()
         print(json.dumps({"end": path, **examine(path)}), flush=True)

@@ -4,9 +4,9 @@
 
 #include <cgns_io.h>
 
-#include <cstdint>
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -292,7 +292,8 @@ void checkWrittenWhole(hid_t dataSet, hid_t properties, hid_t space, const std::
 
 void checkRootOpens(const std::string& filename, const Context& context)
 {
-    // As cgio does, and kept so: HDF5 prints its errors to standard error otherwise.
+    // Off, as cgio sets it when it opens its first file: HDF5 would print the errors that the
+    // checks meet to standard error.
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
     const Hdf5Id file(H5Fopen(filename.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT), H5Fclose);
     if (!file.valid()) {
@@ -467,7 +468,7 @@ void FileChecks::checkData(double id, const std::string& dataType, const Context
 size_t dataBytes(const std::vector<size_t>& shape, size_t elementSize, const Context& context)
 {
     // NumPy counts bytes and strides in a signed size.
-    const size_t limit = std::min<size_t>(std::numeric_limits<ptrdiff_t>::max(), std::numeric_limits<size_t>::max());
+    const size_t limit = std::min<size_t>(std::numeric_limits<std::ptrdiff_t>::max(), std::numeric_limits<size_t>::max());
     size_t span = elementSize;
     size_t bytes = elementSize;
     for (size_t extent : shape) {
