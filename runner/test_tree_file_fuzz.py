@@ -474,9 +474,9 @@ def test_a_crash_or_a_hang_of_the_child_fails_naming_the_file_and_the_files_afte
     after = tmp_path / "after.cgns"
     shutil.copyfile(fuzz_source, after)
     paths = [str(fuzz_source), str(tmp_path / "x.crash"), str(tmp_path / "missing.cgns"), str(tmp_path / "y.hang"), str(after)]
-    outcomes = read_in_children(paths, tmp_path, time_limit=10)
+    outcomes = read_in_children(paths, tmp_path, time_limit=5)
     findings = [finding(path, outcomes[path]) for path in paths]
     assert findings[1].startswith("the library: the child process was killed by SIGABRT"), findings[1]
-    assert findings[3] == "the library: the child process did not end within 10 s"
+    assert findings[3] == "the library: the child process did not end within 5 s"
     assert findings[::2] == [None, None, None]
     assert ["differs" in outcomes[path] for path in paths[::4]] == [True, True]
