@@ -25,15 +25,20 @@ def _outcome(returncode):
 
 
 def run_python(arguments, timeout, **options):
-    """Runs `python <arguments>`; returns (its standard output, None), or (None, why it did not
-    end normally, with the end of what it wrote)."""
+    """Runs `python <arguments>`; returns (its standard output, None), or (what it wrote to
+    its standard output, why it did not end normally, with the end of what it wrote)."""
     try:
         child = subprocess.run([sys.executable, *arguments], capture_output=True, text=True, timeout=timeout, **options)
-    except subprocess.TimeoutExpired:
-        return None, f"the child process did not end within {timeout} s"
+    except subprocess.TimeoutExpired as expired:
+        return _text(expired.stdout), f"the child process did not end within {timeout} s"
     if child.returncode != 0:
-        return None, f"the child process {_outcome(child.returncode)}:\n{child.stdout[-6000:]}\n{child.stderr[-6000:]}"
+        return child.stdout, f"the child process {_outcome(child.returncode)}:\n{child.stdout[-6000:]}\n{child.stderr[-6000:]}"
     return child.stdout, None
+
+
+def _text(output):
+    # What a child killed at its time limit wrote comes as bytes, or None.
+    return output.decode(errors="replace") if isinstance(output, bytes) else output or ""
 
 
 def in_child_process(timeout=120):

@@ -13,6 +13,7 @@ import os
 import pathlib
 import random
 import re
+import shutil
 import socket
 import stat
 import textwrap
@@ -24,6 +25,7 @@ import pytest
 import core_bindings
 import tests
 from child_process import run_python
+from tree_building import varied_tree
 
 CHILD_TIME_LIMIT = 120  # seconds; ample under the sanitizers, short of a hang
 
@@ -107,9 +109,90 @@ def link_child(group, name, target):
     return edit
 
 
-def unwritten_data(file):
+def new_data(group, **dataset):
+    def edit(file):
+        del file[group][" data"]
+        file[group].create_dataset(" data", **dataset)
+
+    return edit
+
+
+def beside(file, name):
+    return pathlib.Path(file.filename).with_name(name)
+
+
+def make_outside_file(path):
+    path.write_bytes(b"the bytes of another file")
+
+
+def external_data(make_outside):
+    """The text of a/c kept in a file beside the tree file, made by `make_outside`."""
+
+    def edit(file):
+        outside = beside(file, "outside")
+        make_outside(outside)
+        new_data("a/c", shape=(4,), dtype="i1", external=[(str(outside), 0, h5py.h5f.UNLIMITED)])(file)
+
+    return edit
+
+
+def virtual_data(file):
+    """The data of a made of a data set in another HDF5 file."""
+    outside = beside(file, "outside.h5")
+    with h5py.File(outside, "w") as other:
+        other["values"] = np.arange(10, dtype=np.int32)
+    layout = h5py.VirtualLayout(shape=(10,), dtype=np.int32)
+    layout[:] = h5py.VirtualSource(str(outside), "values", shape=(10,))
     del file["a"][" data"]
-    file["a"].create_dataset(" data", shape=(10,), dtype="i4")
+    file["a"].create_virtual_dataset(" data", layout)
+
+
+def virtual_data_of_unlimited_size_in_a_fifo(file):
+    """HDF5 finds the size of such a data set by opening the file it names, here a FIFO."""
+    outside = beside(file, "outside.fifo")
+    os.mkfifo(outside)
+    unlimited = h5py.h5s.UNLIMITED
+    virtual = h5py.h5s.create_simple((10,), (unlimited,))
+    virtual.select_hyperslab((0,), (1,), (1,), (unlimited,))
+    source = h5py.h5s.create_simple((10,), (unlimited,))
+    source.select_hyperslab((0,), (1,), (1,), (unlimited,))
+    properties = h5py.h5p.create(h5py.h5p.DATASET_CREATE)
+    properties.set_virtual(virtual, str(outside).encode(), b"values", source)
+    virtual.select_all()
+    del file["a"][" data"]
+    h5py.h5d.create(file["a"].id, b" data", h5py.h5t.STD_I32LE, virtual, dcpl=properties)
+
+
+def half_written_data(file):
+    new_data("a", shape=(1000,), dtype="i4", chunks=(100,), compression="gzip")(file)
+    file["a"][" data"][:500] = 1
+
+
+def damaged_root(file):
+    """Returns the edit of the closed file: a byte of the object header of the file's root
+    changed, which its checksum then refuses."""
+    address = h5py.h5o.get_info(file.id).addr
+
+    def edit_bytes(path):
+        content = bytearray(path.read_bytes())
+        assert content[address:address + 4] == b"OHDR"
+        content[address + 6] ^= 0xFF
+        path.write_bytes(bytes(content))
+
+    return edit_bytes
+
+
+def declared_past_what_is_stored(file):
+    """Returns the edit of the closed file: the extent in the data set's dataspace, 777, made
+    900 (HDF5 keeps the stored size apart)."""
+    replace_data("a", np.arange(777, dtype=np.int32))(file)
+
+    def edit_bytes(path):
+        content = path.read_bytes()
+        at = content.index((777).to_bytes(8, "little"))
+        path.write_bytes(content[:at] + (900).to_bytes(8, "little") + content[at + 8:])
+
+    return edit_bytes
 
 
 def delete(group, name=None, attribute=None):
@@ -137,6 +220,10 @@ CRAFTED = [
                  "its name attribute holds 4-byte signed integers, not a text", id="name of an integer"),
     pytest.param(set_attribute("a/b", "name", np.array([b"b", b"c"], dtype="S33")), "a/b",
                  "its name attribute holds 2 texts, CGNS reads one", id="two names"),
+    pytest.param(set_attribute("a/b", "type", b"\xff\xfe", dtype="S3"), "a/b", "CGNS data type '\\xff\\xfe' is not read",
+                 id="data type of bytes that are no UTF-8"),
+    pytest.param(set_attribute("a/b", "type", "é".encode(), dtype="S3"), "a/b", "CGNS data type 'é' is not read",
+                 id="data type of UTF-8 text"),
     pytest.param(set_attribute("a/b", "type", b"LK", dtype="S3"), "a/b",
                  "it is a CGNS link to another node, which is not read", id="CGNS link"),
     pytest.param(replace_data("a", np.arange(10.0)), "a",
@@ -159,7 +246,32 @@ CRAFTED = [
                  "its data has 32 dimensions, CGNS reads at most 12", id="32 dimensions"),
     pytest.param(replace_data("a", np.int32(5)), "a",
                  "its data set has no dimensions, CGNS data have at least one", id="scalar data"),
-    pytest.param(unwritten_data, "a", "its data set stores 0 of the 40 bytes that it declares", id="data never written"),
+    pytest.param(new_data("a", shape=(10,), dtype="i4"), "a", "its data set was never written", id="data never written"),
+    pytest.param(new_data("a", shape=(2**28,), dtype="i4", chunks=(2**20,), compression="gzip"), "a",
+                 "its data set was never written", id="compressed data never written"),
+    pytest.param(new_data("a/c", shape=(2**31 - 1,), dtype="i1", chunks=(2**20,), compression="gzip"), "a/c",
+                 "its data set was never written", id="text of 2 GiB never written"),
+    pytest.param(half_written_data, "a", "its data set was written only in part: 5 of its 10 chunks", id="data half written"),
+    pytest.param(declared_past_what_is_stored, "a", "its data set stores 3108 of the 3600 bytes that it declares",
+                 id="data declared past what is stored"),
+    pytest.param(new_data("a", shape=(3, 2**30, 2**30), dtype="i4", chunks=(1, 1024, 1024), compression="gzip"), "a",
+                 "its data of 3 x 1073741824 x 1073741824 elements of 4 bytes are more than memory can hold",
+                 id="2^62 elements"),
+    pytest.param(new_data("a", shape=(0, 2**31 - 1, 2**31 - 1, 2**31 - 1), dtype="i4"), "a",
+                 "its data of 0 x 2147483647 x 2147483647 x 2147483647 elements of 4 bytes are more than memory can hold",
+                 id="no elements but strides past 2^63"),
+    pytest.param(external_data(make_outside_file), "a/c", "its data set keeps its values in another file, which is not read",
+                 id="data in another file"),
+    pytest.param(external_data(os.mkfifo), "a/c", "its data set keeps its values in another file, which is not read",
+                 id="data in a FIFO"),
+    pytest.param(virtual_data, "a", "its data set is an HDF5 virtual data set, made of data sets in other files, which are not read",
+                 id="virtual data set"),
+    pytest.param(virtual_data_of_unlimited_size_in_a_fifo, "a",
+                 "its data set is an HDF5 virtual data set, made of data sets in other files, which are not read",
+                 id="virtual data set of unlimited size in a FIFO"),
+    pytest.param(new_data("a", data=np.zeros(1000, dtype=np.int32), compression="lzf"), "a",
+                 "its data set is filtered by HDF5 filter 32000, which this HDF5 does not have built in",
+                 id="filter from a plugin"),
     pytest.param(link_child("a/b/d", "up", lambda file: file["a"]), "a/b/d",
                  "its child 'up' is a link back to a node above it, which would make the tree endless", id="link to an ancestor"),
     pytest.param(link_child("a/b/d", "d", lambda file: file["a/b/d"]), "a/b/d",
@@ -172,8 +284,19 @@ CRAFTED = [
                  "its child 'outside' is an HDF5 external link, which is not read", id="external link"),
     pytest.param(link_child("a/b/d", "values", np.arange(3)), "a/b/d",
                  "its child 'values' is an HDF5 data set, not a CGNS node", id="data set as child"),
-    pytest.param(delete("a/b", " data"), "a/b", "Node has no data associated with it", id="data set removed"),
-    pytest.param(delete("a/b", attribute="label"), "a/b", "Node attribute doesn't exist", id="label removed"),
+    pytest.param(delete("a/b", " data"), "a/b", "its data type is 'R4' but it has no data set", id="data set removed"),
+    pytest.param(delete("a/b", attribute="name"), "a/b", "it has no name attribute", id="name removed"),
+    pytest.param(delete("a/b", attribute="label"), "a/b", "it has no label attribute", id="label removed"),
+    pytest.param(delete("a/b", attribute="type"), "a/b", "it has no type attribute", id="data type removed"),
+    pytest.param(delete("/", attribute="label"), "/", "it has no label attribute", id="label of the file's root removed"),
+    pytest.param(delete("/", attribute="name"), "/", "it has no name attribute", id="name of the file's root removed"),
+    pytest.param(delete("CGNSLibraryVersion", attribute="type"), "CGNSLibraryVersion", "it has no type attribute",
+                 id="data type of the version node removed"),
+    pytest.param(set_attribute("/", "type", np.bytes_(b"M" * 300)), "/", "its type attribute has 300 bytes, CGNS reads at most 3",
+                 id="data type of the file's root of 300 bytes"),
+    pytest.param(damaged_root, "/", "HDF5 cannot open it (unable to open group)", id="root that does not open"),
+    pytest.param(link_child("/", "soft", h5py.SoftLink("/a")), "/", "its child 'soft' is an HDF5 soft link, which is not read",
+                 id="soft link below the file's root"),
 ]
 
 
@@ -187,8 +310,49 @@ def valid_file(tmp_path):
 @pytest.mark.parametrize(("edit", "node", "cause"), CRAFTED)
 def test_a_crafted_file_is_refused_naming_the_file_the_node_and_the_cause(valid_file, edit, node, cause):
     with h5py.File(valid_file, "r+") as file:
-        edit(file)
+        edit_bytes = edit(file)
+    if edit_bytes:
+        edit_bytes(valid_file)
     assert read_in_child(valid_file) == refused("RuntimeError", f"cannot read node '{node}' of '{valid_file}': {cause}")
+
+
+def test_files_whose_root_does_not_open_leave_the_library_able_to_read(valid_file, tmp_path):
+    # cgio takes such a file and cannot close it again: its table of open files filled up
+    # after some hundred of them, and no file could be read any more.
+    damaged = tmp_path / "damaged.cgns"
+    shutil.copyfile(valid_file, damaged)
+    with h5py.File(damaged, "r") as file:
+        edit_bytes = damaged_root(file)
+    edit_bytes(damaged)
+    body = """
+    def case():
+        messages = set()
+        for _ in range(500):
+            messages.add(outcome_of(core_bindings.read_tree, ARGS["damaged"])["message"])
+        return sorted(messages) + [node_count(core_bindings.read_tree(ARGS["valid"]))]
+    """
+    assert run_in_child(body, damaged=str(damaged), valid=str(valid_file)) == {
+        "returned": [f"cannot read node '/' of '{damaged}': HDF5 cannot open it (unable to open group)", 4]}
+
+
+@pytest.mark.parametrize(
+    "filters",
+    [
+        pytest.param({"compression": "gzip"}, id="gzip"),
+        pytest.param({"compression": "gzip", "shuffle": True, "fletcher32": True}, id="shuffled gzip with checksums"),
+        pytest.param({"scaleoffset": 0}, id="scale-offset"),
+    ],
+)
+def test_filtered_data_whose_chunks_are_all_written_are_read(valid_file, filters):
+    # 1001 elements in chunks of 100: the last chunk holds one.
+    values = np.arange(-500, 501, dtype=np.int32)
+    with h5py.File(valid_file, "r+") as file:
+        new_data("a", data=values, chunks=(100,), **filters)(file)
+    body = """
+    def case():
+        return core_bindings.read_tree(ARGS["path"]).data().tolist()
+    """
+    assert run_in_child(body, path=str(valid_file)) == {"returned": values.tolist()}
 
 
 def test_data_stored_in_the_other_byte_order_is_read_as_its_values(valid_file):
@@ -215,24 +379,7 @@ def fuzz_cases():
 
 
 def write_fuzz_source(path):
-    root = core_bindings.Node("Base", "CGNSBase_t")
-    children = [
-        ("ints", np.arange(-3, 9, dtype=np.int32).reshape(3, 4)),
-        ("longs", np.array([-(2**62), 7], dtype=np.int64)),
-        ("uints", np.array([1, 2**32 - 1], dtype=np.uint32)),
-        ("ulongs", np.array([2**64 - 1], dtype=np.uint64)),
-        ("floats", np.linspace(-1, 1, 7, dtype=np.float32)),
-        ("doubles", np.asfortranarray(np.arange(24.0).reshape(2, 3, 4))),
-        ("text", "the tree's text"),
-        ("empty", None),
-    ]
-    for name, data in children:
-        child = core_bindings.Node(name, "DataArray_t")
-        if data is not None:
-            child.setData(core_bindings.Array(data))
-        root.addChild(child)
-    root.children()[-1].addChild(core_bindings.Node("below", "UserDefinedData_t"))
-    core_bindings.write_tree(str(path), root)
+    core_bindings.write_tree(str(path), varied_tree())
 
 
 @pytest.mark.parametrize(("kind", "fraction", "bit"), fuzz_cases())

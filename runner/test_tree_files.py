@@ -335,7 +335,7 @@ def write_cgns_without_tree(path):
         pytest.param(lambda path: path.write_text("a{b, c}\n"), "cannot read '{}': not an HDF5 file", id="text file"),
         pytest.param(lambda path: path.write_bytes(b"\x89HDF\r\n\x1a\n" + bytes(100)), "cannot read '{}': not a readable HDF5 file (File-open error)",
                      id="broken HDF5 file"),
-        pytest.param(write_plain_hdf5, "cannot read '{}': not a CGNS file (Node attribute doesn't exist)", id="HDF5, not CGNS"),
+        pytest.param(write_plain_hdf5, "cannot read node '/' of '{}': it has no name attribute", id="HDF5, not CGNS"),
         pytest.param(write_cgns_without_tree, "cannot read '{}': expected one tree below the file's root, found 0",
                      id="CGNS without tree"),
     ],

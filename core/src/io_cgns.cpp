@@ -18,6 +18,7 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -438,15 +439,12 @@ public:
     std::shared_ptr<Node> readTree()
     {
         const double rootId = file.rootId();
-        const auto inFile = [this] { return "cannot read " + quoted(file.filename); };
-        checks.checkAttributes(rootId, inFile);
-        char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
-        if (cgio_get_label(file.number, rootId, label) != CGIO_ERR_NONE) {
-            throw std::runtime_error(inFile() + ": not a CGNS file (" + cgioMessage() + ")");
-        }
+        // The file's root is a CGNS node too, which HDF5 names "/".
+        const auto atRoot = [this] { return "cannot read node '/' of " + quoted(file.filename); };
+        checks.checkAttributes(rootId, atRoot);
         this->rootId = rootId;
         std::vector<Waiting> treeRoots;
-        for (const Waiting& child : childrenOf(rootId, inFile)) {
+        for (const Waiting& child : childrenOf(rootId, atRoot)) {
             const auto where = [&] { return contextOf(child); };
             OpenNodes opened(file);
             opened.ids.push_back(core_io::openAt(rootId, child.address, where));
@@ -457,7 +455,7 @@ public:
             }
         }
         if (treeRoots.size() != 1) {
-            throw std::runtime_error(inFile() + ": expected one tree below the file's root, found "
+            throw std::runtime_error("cannot read " + quoted(file.filename) + ": expected one tree below the file's root, found "
                                      + std::to_string(treeRoots.size()));
         }
         return readNodes(treeRoots.front());
@@ -609,7 +607,8 @@ private:
             }
             shape.push_back(static_cast<size_t>(dimensions[axis]));
         }
-        if (shape.empty()) {
+        // Data without elements, text or numbers, are read as no data.
+        if (shape.empty() || std::find(shape.begin(), shape.end(), 0) != shape.end()) {
             return Array();
         }
         if (code == "C1") {
@@ -618,7 +617,7 @@ private:
                                          + " dimensions, only one text per node is read");
             }
             std::string text(shape.front(), '\0');
-            if (!text.empty() && cgio_read_all_data(file.number, id, text.data()) != CGIO_ERR_NONE) {
+            if (cgio_read_all_data(file.number, id, text.data()) != CGIO_ERR_NONE) {
                 failWithCgioMessage(where());
             }
             return Array(text);
@@ -636,18 +635,18 @@ private:
     template <class T>
     Array readNumbers(double id, const char* code, const std::vector<size_t>& shape, const core_io::Context& where) const
     {
+        // Bounds the strides below, which are counted unsigned and given to NumPy signed.
+        core_io::dataBytes(shape, sizeof(T), where);
         std::vector<pybind11::ssize_t> extents;
         std::vector<pybind11::ssize_t> strides;
-        pybind11::ssize_t stride = sizeof(T);
-        size_t count = 1;
+        size_t stride = sizeof(T);
         for (size_t extent : shape) {
             extents.push_back(static_cast<pybind11::ssize_t>(extent));
-            strides.push_back(stride);
-            stride *= static_cast<pybind11::ssize_t>(extent);
-            count *= extent;
+            strides.push_back(static_cast<pybind11::ssize_t>(stride));
+            stride *= std::max<size_t>(extent, 1);
         }
         pybind11::array values(pybind11::dtype::of<T>(), extents, strides);
-        if (count > 0 && cgio_read_all_data_type(file.number, id, code, values.mutable_data()) != CGIO_ERR_NONE) {
+        if (cgio_read_all_data_type(file.number, id, code, values.mutable_data()) != CGIO_ERR_NONE) {
             failWithCgioMessage(where());
         }
         return Array(values);
@@ -686,6 +685,7 @@ std::shared_ptr<Node> read(const std::string& filename)
 {
     core_io::refuseNulInFileName(filename, "read");
     core_io::checkReadable(filename);
+    core_io::checkRootOpens(filename, [&filename] { return "cannot read node '/' of " + quoted(filename); });
     CgnsFile file(filename, filename, CGIO_MODE_READ);
     std::shared_ptr<Node> tree = TreeReader(file).readTree();
     file.close();

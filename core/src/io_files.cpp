@@ -152,12 +152,58 @@ void Descriptor::reset(int replacement)
     descriptor = replacement;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence that begins at `at`, or 0 where none does: what Python's
+// strict decoder takes (no overlong forms, no surrogates, nothing past U+10FFFF).
+size_t utf8SequenceAt(const std::string& text, size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : low;
+        high = lead == 0xed ? 0x9f : high;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : low;
+        high = lead == 0xf4 ? 0x8f : high;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) {
+        return 0;
+    }
+    for (size_t next = 1; next < length; ++next) {
+        const auto byte = static_cast<unsigned char>(text[at + next]);
+        if (byte < (next == 1 ? low : 0x80) || byte > (next == 1 ? high : 0xbf)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
 std::string quoted(const std::string& text)
 {
     std::string result = "'";
-    for (const char byte : text) {
+    for (size_t at = 0; at < text.size();) {
+        const char byte = text[at];
         const auto code = static_cast<unsigned char>(byte);
-        if (code >= 0x20 && code != 0x7f) {
+        const size_t sequence = utf8SequenceAt(text, at);
+        if (code >= 0x80 && sequence > 0) {
+            result.append(text, at, sequence);
+            at += sequence;
+            continue;
+        }
+        if (code >= 0x20 && code < 0x7f) {
             result += byte;
         } else if (byte == '\0') {
             result += "\\0";
@@ -172,6 +218,7 @@ std::string quoted(const std::string& text)
             std::snprintf(escape, sizeof escape, "\\x%02x", code);
             result += escape;
         }
+        ++at;
     }
     return result + "'";
 }

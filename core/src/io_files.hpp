@@ -11,7 +11,8 @@
 namespace core_io {
 
 // `text` between single quotes, with control bytes written as escapes (\0, \t, \n, \r,
-// \xHH), so that a message shows them and is not cut at a NUL.
+// \xHH), so that a message shows them and is not cut at a NUL, and bytes that are no UTF-8 as
+// \xHH, so that Python receives the message whole.
 std::string quoted(const std::string& text);
 
 // Refuses a file name that holds a NUL byte, which the system would cut it at

@@ -4,6 +4,8 @@
 
 #include <cgns_io.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -165,8 +167,9 @@ void checkStringAttribute(double id, const char* attribute, size_t bufferSize, c
     if (present < 0) {
         failInHdf5(context, "tell whether it has a " + std::string(attribute) + " attribute");
     }
+    // cgio would copy the name, label or data type out of a buffer it never filled.
     if (present == 0) {
-        return;
+        refuse(context, std::string("it has no ") + attribute + " attribute");
     }
     const Hdf5Id stored(H5Aopen(node, attribute, H5P_DEFAULT), H5Aclose);
     if (!stored.valid()) {
@@ -203,7 +206,104 @@ void checkStringAttribute(double id, const char* attribute, size_t bufferSize, c
     }
 }
 
+// HDF5's own filters. For any other, HDF5 would load code from its plugin directories.
+bool isBuiltInFilter(H5Z_filter_t filter)
+{
+    switch (filter) {
+    case H5Z_FILTER_DEFLATE:
+    case H5Z_FILTER_SHUFFLE:
+    case H5Z_FILTER_FLETCHER32:
+    case H5Z_FILTER_SZIP:
+    case H5Z_FILTER_NBIT:
+    case H5Z_FILTER_SCALEOFFSET:
+        break;
+    default:
+        return false;
+    }
+    unsigned configuration = 0;
+    return H5Zget_filter_info(filter, &configuration) >= 0 && (configuration & H5Z_FILTER_CONFIG_DECODE_ENABLED) != 0;
+}
+
+// The values of a data set are kept in this file and decoded by HDF5 alone.
+void checkStorage(hid_t properties, const Context& context)
+{
+    const H5D_layout_t layout = H5Pget_layout(properties);
+    const int externalFiles = H5Pget_external_count(properties);
+    const int filters = H5Pget_nfilters(properties);
+    if (layout < 0 || externalFiles < 0 || filters < 0) {
+        failInHdf5(context, "tell how its data set is stored");
+    }
+    if (layout == H5D_VIRTUAL) {
+        refuse(context, "its data set is an HDF5 virtual data set, made of data sets in other files, which are not read");
+    }
+    if (externalFiles > 0) {
+        refuse(context, "its data set keeps its values in another file, which is not read");
+    }
+    for (int index = 0; index < filters; ++index) {
+        unsigned flags = 0;
+        size_t parameterCount = 0;
+        const H5Z_filter_t filter = H5Pget_filter2(properties, static_cast<unsigned>(index), &flags, &parameterCount,
+                                                   nullptr, 0, nullptr, nullptr);
+        if (filter < 0) {
+            failInHdf5(context, "tell how its data set is filtered");
+        }
+        if (!isBuiltInFilter(filter)) {
+            refuse(context, "its data set is filtered by HDF5 filter " + std::to_string(filter)
+                           + ", which this HDF5 does not have built in");
+        }
+    }
+}
+
+// HDF5 gives fill values for what was never written, however large the data set declares
+// itself. Its space status counts the bytes of the chunks stored against the uncompressed
+// size, which compressed data never reach, so chunks are counted instead.
+void checkWrittenWhole(hid_t dataSet, hid_t properties, hid_t space, const std::vector<size_t>& shape,
+                       const Context& context)
+{
+    hsize_t stored = 0;
+    hsize_t declared = 1;
+    if (H5Pget_layout(properties) == H5D_CHUNKED) {
+        hsize_t chunk[CGIO_MAX_DIMENSIONS] = {};
+        if (H5Pget_chunk(properties, CGIO_MAX_DIMENSIONS, chunk) != static_cast<int>(shape.size())
+            || H5Dget_num_chunks(dataSet, space, &stored) < 0) {
+            failInHdf5(context, "tell which chunks of its data set were written");
+        }
+        // At most one chunk per element, and the elements are counted within 2^63.
+        for (size_t axis = 0; axis < shape.size(); ++axis) {
+            declared *= shape[axis] / chunk[axis] + (shape[axis] % chunk[axis] != 0);
+        }
+    } else {
+        H5D_space_status_t status = H5D_SPACE_STATUS_ERROR;
+        if (H5Dget_space_status(dataSet, &status) < 0) {
+            failInHdf5(context, "tell whether its data set was written");
+        }
+        stored = status == H5D_SPACE_STATUS_ALLOCATED ? 1 : 0;
+    }
+    if (stored == 0) {
+        refuse(context, "its data set was never written");
+    }
+    if (stored < declared) {
+        refuse(context, "its data set was written only in part: " + std::to_string(stored) + " of its "
+                       + std::to_string(declared) + " chunks");
+    }
+}
+
 }  // namespace
+
+void checkRootOpens(const std::string& filename, const Context& context)
+{
+    // Off, as cgio sets it when it opens its first file: HDF5 would print the errors that the
+    // checks meet to standard error.
+    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    const Hdf5Id file(H5Fopen(filename.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT), H5Fclose);
+    if (!file.valid()) {
+        return;  // cgio refuses the file itself
+    }
+    const Hdf5Id root(H5Gopen2(file.get(), "/", H5P_DEFAULT), H5Gclose);
+    if (!root.valid()) {
+        failInHdf5(context, "open it");
+    }
+}
 
 haddr_t addressOf(double id, const Context& context)
 {
@@ -295,7 +395,7 @@ void FileChecks::checkData(double id, const std::string& dataType, const Context
         failInHdf5(context, "tell whether the node has data");
     }
     if (present == 0) {
-        return;
+        refuse(context, "its data type is " + quoted(dataType) + " but it has no data set");
     }
     H5L_info_t link {};
     if (H5Lget_info(node, dataSetName, &link, H5P_DEFAULT) < 0) {
@@ -315,6 +415,13 @@ void FileChecks::checkData(double id, const std::string& dataType, const Context
     if (!dataSet.valid()) {
         failInHdf5(context, "open its data set");
     }
+    // Where the values are kept is checked first: HDF5 finds the shape of a virtual data set
+    // by opening the files it names, and blocks on a FIFO.
+    const Hdf5Id properties(H5Dget_create_plist(dataSet.get()), H5Pclose);
+    if (!properties.valid()) {
+        failInHdf5(context, "tell how its data set is stored");
+    }
+    checkStorage(properties.get(), context);
     const Hdf5Id space(H5Dget_space(dataSet.get()), H5Sclose);
     const Hdf5Id type(H5Dget_type(dataSet.get()), H5Tclose);
     if (!space.valid() || !type.valid()) {
@@ -335,21 +442,20 @@ void FileChecks::checkData(double id, const std::string& dataType, const Context
     if (H5Sget_simple_extent_dims(space.get(), extents, nullptr) != dimensionCount) {
         failInHdf5(context, "tell the shape of its data set");
     }
-    hsize_t bytes = H5Tget_size(type.get());
+    const size_t elementSize = H5Tget_size(type.get());
+    std::vector<size_t> shape;
     for (int axis = 0; axis < dimensionCount; ++axis) {
         if (extents[axis] > static_cast<hsize_t>(std::numeric_limits<cgsize_t>::max())) {
             refuse(context, "an extent of " + std::to_string(extents[axis]) + " elements is more than CGNS can count");
         }
-        if (extents[axis] != 0 && bytes > std::numeric_limits<hsize_t>::max() / extents[axis]) {
-            refuse(context, "its data set declares more bytes than memory can hold");
-        }
-        bytes *= extents[axis];
+        shape.push_back(static_cast<size_t>(extents[axis]));
     }
+    const size_t bytes = dataBytes(shape, elementSize, context);
+    if (bytes == 0) {
+        return;
+    }
+    checkWrittenWhole(dataSet.get(), properties.get(), space.get(), shape, context);
     // Without compression a data set stores every byte it declares; CGNS writes whole arrays.
-    const Hdf5Id properties(H5Dget_create_plist(dataSet.get()), H5Pclose);
-    if (!properties.valid()) {
-        failInHdf5(context, "tell how its data set is stored");
-    }
     if (H5Pget_nfilters(properties.get()) == 0) {
         const hsize_t stored = H5Dget_storage_size(dataSet.get());
         if (stored < bytes) {
@@ -357,6 +463,27 @@ void FileChecks::checkData(double id, const std::string& dataType, const Context
                            + " bytes that it declares");
         }
     }
+}
+
+size_t dataBytes(const std::vector<size_t>& shape, size_t elementSize, const Context& context)
+{
+    // NumPy counts bytes and strides in a signed size.
+    const size_t limit = std::min<size_t>(std::numeric_limits<std::ptrdiff_t>::max(), std::numeric_limits<size_t>::max());
+    size_t span = elementSize;
+    size_t bytes = elementSize;
+    for (size_t extent : shape) {
+        if (extent > 1 && span > limit / extent) {
+            std::string extents;
+            for (size_t each : shape) {
+                extents += (extents.empty() ? "" : " x ") + std::to_string(each);
+            }
+            refuse(context, "its data of " + extents + " elements of " + std::to_string(elementSize)
+                           + " bytes are more than memory can hold");
+        }
+        span *= std::max<size_t>(extent, 1);
+        bytes *= extent;
+    }
+    return bytes;
 }
 
 }  // namespace core_io
