@@ -468,7 +468,7 @@ void FileChecks::checkData(double id, const std::string& dataType, const Context
 size_t dataBytes(const std::vector<size_t>& shape, size_t elementSize, const Context& context)
 {
     // NumPy counts bytes and strides in a signed size.
-    const size_t limit = std::min<size_t>(std::numeric_limits<std::ptrdiff_t>::max(), std::numeric_limits<size_t>::max());
+    const auto limit = static_cast<size_t>(std::numeric_limits<std::ptrdiff_t>::max());
     size_t span = elementSize;
     size_t bytes = elementSize;
     for (size_t extent : shape) {
