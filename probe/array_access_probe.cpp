@@ -45,14 +45,14 @@ void checkAccessorOfElementType(TypeList<T...>, const py::array& wrapped, const 
     }
 }
 
-// Reads the first element through one of the library's typed accessors, after writing
-// `value` through it when one is given.
+// Reads the element at memory position `index` through one of the library's typed accessors,
+// after writing `value` through it when one is given.
 template <class T>
-T firstElementThrough(Array& array, const std::string& accessor, const py::object& value)
+T elementThrough(Array& array, const std::string& accessor, unsigned long index, const py::object& value)
 {
     const bool writes = !value.is_none();
     if (accessor == "getItemAtIndex") {
-        T& element = array.getItemAtIndex<T>(0UL);
+        T& element = array.getItemAtIndex<T>(index);
         if (writes) {
             element = value.cast<T>();
         }
@@ -61,22 +61,23 @@ T firstElementThrough(Array& array, const std::string& accessor, const py::objec
     if (accessor == "getPointerOfDataSafely") {
         T* elements = array.getPointerOfDataSafely<T>();
         if (writes) {
-            elements[0] = value.cast<T>();
+            elements[index] = value.cast<T>();
         }
-        return elements[0];
+        return elements[index];
     }
+    const auto at = static_cast<py::ssize_t>(index);
     if (accessor == "getAccessorOfModifiableData") {
         auto elements = array.getAccessorOfModifiableData<T, 1>();
         if (writes) {
-            elements(0) = value.cast<T>();
+            elements(at) = value.cast<T>();
         }
-        return elements(0);
+        return elements(at);
     }
     if (accessor == "getAccessorOfReadOnlyData") {
         if (writes) {
             throw py::value_error("getAccessorOfReadOnlyData gives no way to write");
         }
-        return array.getAccessorOfReadOnlyData<T, 1>()(0);
+        return array.getAccessorOfReadOnlyData<T, 1>()(at);
     }
     throw py::value_error("no accessor named '" + accessor + "'");
 }
@@ -114,12 +115,17 @@ void defineArrayAccessProbes(py::module_& module)
         [](const py::array& wrapped, char order) { array_tests::requireFlatIndicesOfOrder(Array(wrapped), order); },
         py::arg("array"), py::arg("order"));
     module.def(
-        "first_element_through",
-        [](const std::string& accessor, const std::string& typeName, const py::array& wrapped, const py::object& value) {
+        "element_through",
+        [](const std::string& accessor, const std::string& typeName, const py::array& wrapped, const py::object& value,
+           unsigned long index) {
             Array array(wrapped);
             return visitTypeNamed(AllTypes{}, typeName, [&](auto element) -> py::object {
-                return py::cast(firstElementThrough<typename decltype(element)::type>(array, accessor, value));
+                return py::cast(elementThrough<typename decltype(element)::type>(array, accessor, index, value));
             });
         },
-        py::arg("accessor"), py::arg("type_name"), py::arg("array"), py::arg("value") = py::none());
+        py::arg("accessor"), py::arg("type_name"), py::arg("array"), py::arg("value") = py::none(), py::arg("index") = 0);
+    // The NumPy array of the library's element view at memory position `index`.
+    module.def(
+        "element_view", [](const py::array& wrapped, unsigned long index) { return Array(wrapped)[index].pyArray(); },
+        py::arg("array"), py::arg("index"));
 }

@@ -366,6 +366,22 @@ def test_a_longer_form_is_cut_to_the_limit_around_an_ellipsis(max_length, printe
     assert len(printed) == max_length
 
 
+# The tail is read backwards from the last element: over the starts of rows and planes, and
+# through strides of either sign.
+MANY_DIMENSIONAL = {
+    "C order": np.arange(100).reshape(10, 2, 5),
+    "F order": np.arange(100).reshape(10, 2, 5, order="F"),
+    "reversed and strided": np.arange(200).reshape(10, 4, 5)[:, ::-2, ::-1],
+    "transposed": np.arange(100).reshape(5, 2, 10).transpose(2, 1, 0),
+}
+
+
+@pytest.mark.parametrize("view", MANY_DIMENSIONAL.values(), ids=MANY_DIMENSIONAL.keys())
+def test_a_long_array_of_several_dimensions_is_cut_around_its_first_and_last_elements_in_row_major_order(view):
+    form = "[ " + "".join(f"{value} " for value in view.ravel().tolist()) + "]\n"
+    assert core_bindings.Array(view).getPrintString(80) == form[:39] + "..." + form[-38:]
+
+
 def test_str_of_an_array_is_its_print_string_without_the_line_feed():
     assert str(core_bindings.Array(MATRIX)) == "[ 0 1 2 3 4 5 ]"
 

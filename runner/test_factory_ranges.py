@@ -198,6 +198,23 @@ def test_a_range_by_count_ends_exactly_at_the_largest_floating_point_value(type_
     assert suite_probe.uniform_from_count(type_name, 0.0, largest, 2, True).tolist() == [0.0, largest]
 
 
+@pytest.mark.parametrize(
+    ("start", "stop", "count", "endpoint", "values"),
+    [
+        (0.0, 1.0, 4, False, [0.0, 0.25, 0.5, 0.75]),
+        (0.5, 2.0, 1, False, [0.5]),
+        (0.5, 2.0, 1, True, [0.5]),
+        (0.5, 2.0, 0, True, []),
+        # One value has no step, so a stop that start cannot reach by one is no matter.
+        (-1e308, 1e308, 1, True, [-1e308]),
+        # The last value is the stop itself: 1 + (1e-17 - 1) would be 0.
+        (1.0, 1e-17, 2, True, [1.0, 1e-17]),
+    ],
+)
+def test_a_range_by_count_begins_at_its_start_and_with_its_endpoint_ends_at_its_stop(start, stop, count, endpoint, values):
+    assert suite_probe.uniform_from_count("double", start, stop, count, endpoint).tolist() == values
+
+
 def _held(type_name, value):
     return float(np.float32(value)) if type_name == "float" else value
 
@@ -250,6 +267,7 @@ def test_a_range_by_step_that_no_array_can_hold_is_refused(type_name, start, sto
         ("int64", 0.0, 2.0**63, 2, "range value 9223372036854775808 is out of range for int64"),
         ("uint64", 0.0, 2.0**64, 3, "range value 18446744073709551616 is out of range for uint64"),
         ("double", -1e308, 1e308, 3, "range step between start and stop must be finite"),
+        ("double", -1e308, 1e308, 2, "range step between start and stop must be finite"),
         ("int8", 0.0, 1.0, 2**63, "a range of 9223372036854775808 values is too large for an array of int8"),
         ("double", 0.0, 1.0, 2**64 - 1, "a range of 18446744073709551615 values is too large for an array of double"),
     ],

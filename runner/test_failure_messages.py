@@ -2,11 +2,14 @@
 letter and every other byte, and every NUL byte, as an escape \\xNN, the escape that Python's
 "backslashreplace" writes. A message that is no UTF-8 would otherwise reach Python empty, and
 one that holds a NUL byte cut at it. The planted faults show the tests' own messages; here is
-the rule itself, byte by byte."""
+the rule itself, byte by byte, and the library's own for the file names in its messages, which
+escapes control bytes as well."""
 
+import core_bindings
 import pytest
 
 import suite_probe
+from file_layer_text import shown
 
 CASES = [
     (b"", ""),
@@ -43,13 +46,31 @@ def as_python_shows(text):
     return text.decode("utf-8", "backslashreplace").replace("\0", "\\x00")
 
 
+# Every byte first, before every fifth byte; every lead byte of a three- or four-byte form
+# before second bytes across the continuation range.
+EVERY_BYTE_AND_PAIR = [bytes([first, second]) for first in range(256) for second in range(0, 256, 5)]
+EVERY_BYTE_AND_PAIR += [bytes([lead, second, 0x80]) for lead in range(0xE0, 0xF5) for second in range(0x80, 0xC0, 7)]
+
+
 def test_every_byte_and_every_pair_of_bytes_is_shown_as_python_decodes_it():
-    texts = [bytes([first, second]) for first in range(256) for second in range(0, 256, 5)]
-    texts += [bytes([lead, second, 0x80]) for lead in range(0xE0, 0xF5) for second in range(0x80, 0xC0, 7)]
     mismatches = []
-    for text in texts:
+    for text in EVERY_BYTE_AND_PAIR:
         with pytest.raises(ValueError) as raised:
             suite_probe.fail_with_text(text)
         if str(raised.value) != "got " + as_python_shows(text):
+            mismatches.append((text, str(raised.value)))
+    assert mismatches == []
+
+
+def test_the_file_layer_shows_a_file_name_as_python_decodes_it_with_control_bytes_escaped(tmp_path):
+    mismatches = []
+    for text in [text for text, _ in CASES] + EVERY_BYTE_AND_PAIR:
+        path = bytes(tmp_path) + b"/" + text + b".cgns"
+        quoted = "'" + shown(path) + "'"
+        expected = (f"cannot read {quoted}: the file name holds a NUL byte, which the system would cut it at" if b"\0" in path
+                    else f"cannot open {quoted} for reading: No such file or directory")
+        with pytest.raises((ValueError, RuntimeError)) as raised:
+            core_bindings.read_tree(path)
+        if str(raised.value) != expected:
             mismatches.append((text, str(raised.value)))
     assert mismatches == []

@@ -2,8 +2,8 @@
 with several hard links, a file through a symbolic link) and reading make to the C library,
 failed in turn in a child process (imported_call_faults), with what the failure gives: the
 exception and its message, what the file then holds, byte for byte, and that nothing is left
-beside it. Interrupted and short calls are retried to the same bytes or tree; HDF5 calls that
-fail show HDF5's own account of why.
+beside it. Interrupted and short calls are retried to the same bytes or tree; HDF5 and cgio calls
+that fail show the library's own account of why.
 
 Each scenario's table lists its calls in the order they come; the calls recorded without a
 failure must be the table's, so that a call that the library adds, drops or moves shows here.
@@ -193,6 +193,40 @@ HDF5_FAILURES = {
     ],
 }
 
+# cgio calls of the library failed with an error code: the library's message ends with what
+# cgio_error_message then tells.
+CGIO_ERROR = -1
+READING = "cannot read node '{}' of 'tree.cgns': "
+CGIO_FAILURES = {
+    "new file": [
+        ("cgio_open_file", 1, "cannot write 'new.cgns': cgio_open_file failed as planned"),
+        ("cgio_get_root_id", 1, "cannot write 'new.cgns': cgio_get_root_id failed as planned"),
+        # The library's own node, then the tree's.
+        ("cgio_new_node", 1, "cannot write 'new.cgns': cgio_new_node failed as planned"),
+        ("cgio_new_node", 3, "cannot write node 'new/text' to 'new.cgns': cgio_new_node failed as planned"),
+        ("cgio_close_file", 1, "cannot write 'new.cgns': cgio_close_file failed as planned"),
+    ],
+    "read": [
+        ("cgio_open_file", 1, "cannot read 'tree.cgns': not a readable HDF5 file (cgio_open_file failed as planned)"),
+        ("cgio_get_root_id", 1, "cannot read 'tree.cgns': cgio_get_root_id failed as planned"),
+        # Below the file's root, the library's own node is told from the tree's by name and label.
+        ("cgio_number_children", 1, READING.format("/") + "cgio_number_children failed as planned"),
+        ("cgio_children_ids", 1, READING.format("/") + "cgio_children_ids failed as planned"),
+        ("cgio_get_name", 1, READING.format("CGNSLibraryVersion") + "cgio_get_name failed as planned"),
+        ("cgio_get_label", 1, READING.format("CGNSLibraryVersion") + "cgio_get_label failed as planned"),
+        ("cgio_get_name", 3, READING.format("new") + "cgio_get_name failed as planned"),
+        ("cgio_get_label", 2, READING.format("new") + "cgio_get_label failed as planned"),
+        ("cgio_get_data_type", 1, READING.format("new") + "cgio_get_data_type failed as planned"),
+        ("cgio_get_dimensions", 1, READING.format("new") + "cgio_get_dimensions failed as planned"),
+        ("cgio_read_all_data_type", 1, READING.format("new") + "cgio_read_all_data_type failed as planned"),
+        ("cgio_number_children", 2, READING.format("new") + "cgio_number_children failed as planned"),
+        ("cgio_children_ids", 2, READING.format("new") + "cgio_children_ids failed as planned"),
+        ("cgio_read_all_data", 1, READING.format("new/text") + "cgio_read_all_data failed as planned"),
+        ("cgio_number_children", 3, READING.format("new/text") + "cgio_number_children failed as planned"),
+        ("cgio_close_file", 1, "cannot read 'tree.cgns': cgio_close_file failed as planned"),
+    ],
+}
+
 # The names that each scenario's directory holds, and the one that holds the content.
 NAMES = {
     "new file": (["new.cgns"], "new.cgns"),
@@ -215,8 +249,10 @@ def cases_of(scenario):
         case = {"scenario": scenario, "call": name, "nth": nth, "error": 0 if failure == SHORT else failure,
                 "shorten": failure == SHORT}
         cases.append((case, "retried"))
-    for name, nth, messages, message in HDF5_FAILURES.get(scenario, []):
-        cases.append(({"scenario": scenario, "call": name, "nth": nth, "error": messages},
+    library_failures = HDF5_FAILURES.get(scenario, []) + [(name, nth, CGIO_ERROR, message)
+                                                           for name, nth, message in CGIO_FAILURES.get(scenario, [])]
+    for name, nth, error, message in library_failures:
+        cases.append(({"scenario": scenario, "call": name, "nth": nth, "error": error},
                       Call(name, "", message=message, left=ABSENT if scenario == "new file" else OLD)))
     return cases
 

@@ -38,11 +38,14 @@ def test_a_numeric_array_has_no_text_to_extract():
         (np.array(GREEK), GREEK),
         (np.array([["a\x00b"]], dtype="U6"), "a\x00b"),
         (np.array(["\U0001f600x"]), "\U0001f600x"),
+        # The first and last code points of each UTF-8 length, and those around the surrogates.
+        (np.array(["\x7f\x80\u07ff\u0800\ud7ff\ue000\uffff\U00010000\U0010ffff"]),
+         "\x7f\x80\u07ff\u0800\ud7ff\ue000\uffff\U00010000\U0010ffff"),
         (np.array([b"ab"], dtype="S8"), "ab"),
         (np.array([b""], dtype="S4"), ""),
     ],
-    ids=["padded", "empty", "greek padded", "zero-dimensional", "NUL inside", "beyond the BMP", "bytes padded",
-         "bytes empty"],
+    ids=["padded", "empty", "greek padded", "zero-dimensional", "NUL inside", "beyond the BMP", "edges of the forms",
+         "bytes padded", "bytes empty"],
 )
 def test_text_is_extracted_from_numpy_text_arrays_without_the_padding(array, text):
     assert Array(array).extractString() == text
@@ -56,9 +59,10 @@ def test_text_is_extracted_from_numpy_text_arrays_without_the_padding(array, tex
         (np.array([0x110000], dtype=np.uint32).view("U1"), ValueError,
          "^Unicode text holds U\\+110000, which is no character UTF-8 can encode$"),
         (np.array(["\ud800"]), ValueError, "^Unicode text holds U\\+D800, which is no character UTF-8 can encode$"),
+        (np.array(["a\udfff"]), ValueError, "^Unicode text holds U\\+DFFF, which is no character UTF-8 can encode$"),
         (np.array([b"ab", b"cd"]), TypeError, "^extractString: the array holds 2 texts, not one$"),
     ],
-    ids=["foreign byte order", "beyond U+10FFFF", "lone surrogate", "two texts"],
+    ids=["foreign byte order", "beyond U+10FFFF", "first surrogate", "last surrogate", "two texts"],
 )
 def test_text_that_cannot_be_extracted_is_refused(array, error_class, message):
     with pytest.raises(error_class, match=message):

@@ -25,6 +25,7 @@ import pytest
 import core_bindings
 import tests
 from child_process import run_python
+from file_layer_text import escaped
 from tree_building import varied_tree
 
 CHILD_TIME_LIMIT = 120  # seconds; ample under the sanitizers, short of a hang
@@ -136,6 +137,14 @@ def external_data(make_outside):
     return edit
 
 
+def data_in_another_file(file):
+    """The data of a/b, float32 as its data type says, in an HDF5 file beside the tree file."""
+    outside = beside(file, "outside.h5")
+    with h5py.File(outside, "w") as other:
+        other["values"] = np.arange(5, dtype=np.float32)
+    return h5py.ExternalLink(str(outside), "/values")
+
+
 def virtual_data(file):
     """The data of a made of a data set in another HDF5 file."""
     outside = beside(file, "outside.h5")
@@ -205,6 +214,14 @@ def delete(group, name=None, attribute=None):
     return edit
 
 
+def edits(*each):
+    def edit(file):
+        for one in each:
+            one(file)
+
+    return edit
+
+
 CRAFTED = [
     pytest.param(set_attribute("a/b", "name", np.bytes_(b"b" * 40)), "a/b",
                  "its name attribute has 40 bytes, CGNS reads at most 33", id="name of 40 bytes"),
@@ -236,6 +253,14 @@ CRAFTED = [
                  "its data type is 'R4' but its data set holds 4-byte unsigned integers", id="R4 on uint32"),
     pytest.param(replace_data("a/c", np.arange(4, dtype=np.int32)), "a/c",
                  "its data type is 'C1' but its data set holds 4-byte signed integers", id="C1 on int32"),
+    # One byte, as a text's are, but of no text.
+    pytest.param(replace_data("a/c", np.zeros(4, dtype="V1")), "a/c",
+                 "its data type is 'C1' but its data set holds 1-byte values that are not numbers", id="C1 on opaque bytes"),
+    # Without elements the data are none, yet of the wrong type all the same.
+    pytest.param(new_data("a/b", shape=(0,), dtype="i8"), "a/b",
+                 "its data type is 'R4' but its data set holds 8-byte signed integers", id="R4 on int64 without elements"),
+    pytest.param(new_data("a/c", shape=(3, 0), dtype="f8"), "a/c",
+                 "its data type is 'C1' but its data set holds 8-byte floating-point numbers", id="C1 on float64 without elements"),
     pytest.param(replace_data("a", np.zeros(3, dtype=[("x", "i4")])), "a",
                  "its data type is 'I4' but its data set holds compound values", id="compound data"),
     pytest.param(replace_data("a/c", np.array(["toto"], dtype=h5py.string_dtype())), "a/c",
@@ -282,6 +307,11 @@ CRAFTED = [
                  "its child 'soft' is an HDF5 soft link, which is not read", id="soft link"),
     pytest.param(link_child("a/b/d", "outside", h5py.ExternalLink("other.cgns", "/a")), "a/b/d",
                  "its child 'outside' is an HDF5 external link, which is not read", id="external link"),
+    # Data of the right type and shape, but not in the node's own data set.
+    pytest.param(edits(delete("a/b", " data"), link_child("a/b", " data", h5py.SoftLink("/CGNSLibraryVersion/ data"))),
+                 "a/b", "its data is an HDF5 soft link, which is not read", id="data through a soft link"),
+    pytest.param(edits(delete("a/b", " data"), link_child("a/b", " data", data_in_another_file)), "a/b",
+                 "its data is an HDF5 external link, which is not read", id="data through an external link"),
     pytest.param(link_child("a/b/d", "values", np.arange(3)), "a/b/d",
                  "its child 'values' is an HDF5 data set, not a CGNS node", id="data set as child"),
     pytest.param(delete("a/b", " data"), "a/b", "its data type is 'R4' but it has no data set", id="data set removed"),
@@ -435,12 +465,6 @@ def old_file(tmp_path):
     path = tmp_path / "old.cgns"
     core_bindings.write_tree(str(path), core_bindings.Node("old"))
     return path
-
-
-def escaped(text):
-    """`text` as the library's messages show it: control bytes as escapes."""
-    named = {"\0": "\\0", "\t": "\\t", "\n": "\\n", "\r": "\\r"}
-    return "".join(named.get(c, f"\\x{ord(c):02x}" if ord(c) < 0x20 or ord(c) == 0x7F else c) for c in text)
 
 
 def white_space_case(name):

@@ -24,11 +24,13 @@ struct Call {
 
 const std::vector<Call>& cLibraryCalls();
 const std::vector<Call>& hdf5Calls();
+const std::vector<Call>& cgioCalls();
 
 // Counts one call of `call`, records it with `argument` (the path it acts on) when the call
 // is recorded, and tells what to do: forward it, fail it, or shorten it.
 Action enter(const char* call, const std::string& argument);
-// The errno of the planned failure; for HDF5 calls, how many messages the error stack holds.
+// The errno of the planned failure; for HDF5 calls, how many messages the error stack holds;
+// for cgio calls, the error code returned.
 int plannedError();
 // A count of bytes that a shortened read or write transfers instead of `count`.
 size_t shortened(size_t count);
