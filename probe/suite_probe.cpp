@@ -13,6 +13,7 @@
 #include "probe/type_dispatch.hpp"
 
 #include <core_shared/array.hpp>
+#include <core_shared/io.hpp>
 #include <core_shared/node.hpp>
 
 #include <pybind11/pybind11.h>
@@ -115,6 +116,28 @@ bool copiedNodeFindsItsOwnChild(bool keepValue)
     return copy->nav().childByName("c") == child;
 }
 
+// The tree a{b{d}} with a copy of b named e, which shares b's children, attached below d (a
+// loop through d) or beside b (d in two places), written to `filename`.
+void writeTreeWithCopiedNode(const std::string& filename, bool belowItsChild)
+{
+    const auto a = std::make_shared<Node>("a");
+    const auto b = std::make_shared<Node>("b");
+    const auto d = std::make_shared<Node>("d");
+    b->attachTo(a);
+    d->attachTo(b);
+    const auto copy = std::make_shared<Node>(*b);
+    copy->setName("e");
+    copy->attachTo(belowItsChild ? d : a);
+    // The loop would keep its nodes alive.
+    try {
+        io::write_node(filename, a);
+    } catch (...) {
+        copy->detach();
+        throw;
+    }
+    copy->detach();
+}
+
 }  // namespace
 
 PYBIND11_MODULE(suite_probe, module)
@@ -133,6 +156,7 @@ PYBIND11_MODULE(suite_probe, module)
     module.def("assign_array_to_itself", &assignArrayToItself);
     module.def("reference_counts_around_pyarray", &referenceCountsAroundPyArray);
     module.def("copied_node_finds_its_own_child", &copiedNodeFindsItsOwnChild, py::arg("keep_value"));
+    module.def("write_tree_with_copied_node", &writeTreeWithCopiedNode, py::arg("filename"), py::arg("below_its_child"));
     defineArrayAccessProbes(module);
     defineFactoryProbes(module);
     defineConversionProbes(module);

@@ -13,8 +13,10 @@ import numpy as np
 import pytest
 
 import core_bindings
+import suite_probe
 import tests
 from cgns_reader import cgns_file
+from child_process import in_child_process
 from tree_building import node_with
 
 # (name, type, data, children), data as NumPy array, text or None; the tree the io tests write.
@@ -257,6 +259,24 @@ def test_a_node_cgns_cannot_hold_is_refused_and_no_file_is_made(tree, path, caus
         core_bindings.write_tree("refused.cgns", root)
     assert str(raised.value) == f"cannot write node 'root/b/{path}' to 'refused.cgns': {cause}"
     assert sorted(os.listdir()) == []
+
+
+# A copy of a node made in C++ shares its children: put below one of them, it makes a loop
+# that writing must refuse rather than follow; put beside the original, its children are in
+# two places of the tree, and are written in both.
+@in_child_process(timeout=60)
+def test_a_node_below_itself_is_refused_and_a_node_in_two_places_is_written_in_both(tmp_path):
+    loop = tmp_path / "loop.cgns"
+    with pytest.raises(ValueError) as raised:
+        suite_probe.write_tree_with_copied_node(str(loop), below_its_child=True)
+    assert str(raised.value) == (f"cannot write node 'a/b/d/e/d' to '{loop}': it is one of its own descendants, "
+                                 "which would make the tree endless")
+    assert not loop.exists()
+    twice = tmp_path / "twice.cgns"
+    suite_probe.write_tree_with_copied_node(str(twice), below_its_child=False)
+    tree = core_bindings.read_tree(str(twice))
+    assert [(child.name(), [grandchild.name() for grandchild in child.children()]) for child in tree.children()] == [
+        ("b", ["d"]), ("e", ["d"])]
 
 
 def test_an_existing_file_is_left_as_it_was_when_the_tree_is_refused():
