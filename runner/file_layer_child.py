@@ -4,13 +4,14 @@ own below the working directory, and appends a JSON line per case to the result 
 write or read ended, the C library calls it made, and whether the planned failure came. A
 "started" line before each case names the one a crash happened in. The files that each case
 leaves stay in its directory for the parent to look at; reference/ holds the two trees written
-afresh.
+afresh, and the file that each case of reading reads.
 
     python -m file_layer_child <cases.json> <results.jsonl>"""
 
 import json
 import os
 import pathlib
+import shutil
 import sys
 
 import built_modules  # noqa: F401 - the library must be loaded before the slots are rewritten
@@ -48,6 +49,18 @@ def read_tree(target):
     return summary(core_bindings.read_tree(target))
 
 
+def write_tree_with_compressed_data(target):
+    """The new tree, the data of its root compressed in chunks: reading then checks a chunked
+    and filtered data set, and a contiguous one (the text)."""
+    import h5py
+
+    core_bindings.write_tree(target, new_tree())
+    with h5py.File(target, "r+") as file:
+        values = file["new/ data"][()]
+        del file["new/ data"]
+        file["new"].create_dataset(" data", data=values, chunks=(1000,), compression="gzip")
+
+
 # What each scenario finds in its directory, and what its call does.
 SCENARIOS = {
     "new file": (lambda: None, "new.cgns", write_new_tree),
@@ -58,7 +71,7 @@ SCENARIOS = {
     "symbolic link": (
         lambda: (core_bindings.write_tree("target.cgns", old_tree()), os.symlink(LINK_TARGET, "link.cgns")),
         "link.cgns", write_new_tree),
-    "read": (lambda: core_bindings.write_tree("tree.cgns", new_tree()), "tree.cgns", read_tree),
+    "read": (lambda: shutil.copyfile("../reference/read.cgns", "tree.cgns"), "tree.cgns", read_tree),
 }
 
 
@@ -91,6 +104,7 @@ def main(cases_path, results_path):
     reference.mkdir()
     core_bindings.write_tree(str(reference / "old.cgns"), old_tree())
     core_bindings.write_tree(str(reference / "new.cgns"), new_tree())
+    write_tree_with_compressed_data(str(reference / "read.cgns"))
     with open(results_path, "w") as results:
         results.write(json.dumps({"new tree": summary(new_tree())}) + "\n")
         for index, case in enumerate(json.loads(pathlib.Path(cases_path).read_text())):

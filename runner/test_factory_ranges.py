@@ -268,6 +268,9 @@ def test_a_range_by_step_that_no_array_can_hold_is_refused(type_name, start, sto
         ("uint64", 0.0, 2.0**64, 3, "range value 18446744073709551616 is out of range for uint64"),
         ("double", -1e308, 1e308, 3, "range step between start and stop must be finite"),
         ("double", -1e308, 1e308, 2, "range step between start and stop must be finite"),
+        # One value needs no stop, but a stop that is no number is refused all the same.
+        ("double", 0.0, float("inf"), 1, "range stop must be finite"),
+        ("double", float("nan"), 1.0, 1, "range start must be finite"),
         ("int8", 0.0, 1.0, 2**63, "a range of 9223372036854775808 values is too large for an array of int8"),
         ("double", 0.0, 1.0, 2**64 - 1, "a range of 18446744073709551615 values is too large for an array of double"),
     ],

@@ -173,9 +173,17 @@ RETRIED = {
     "read": [("open", 1, errno.EINTR), ("read", 1, errno.EINTR), ("read", 1, SHORT)],
 }
 
+READING = "cannot read node '{}' of 'tree.cgns': "
+
 # HDF5 calls of the library failed with an error stack of so many messages: the library's
 # message ends with the one on top, or says that HDF5 gave none.
 HDF5_FAILURES = {
+    "new file": [
+        ("H5Oget_info2", 2, 1, "cannot write node 'new' to 'new.cgns': HDF5 cannot tell where the node is stored "
+                               "(H5Oget_info2 failed as planned)"),
+        ("H5Aget_type", 1, 1, "cannot write 'new.cgns': HDF5 cannot open the name attribute that cgio wrote "
+                              "(H5Aget_type failed as planned)"),
+    ],
     "existing file": [
         ("H5Oopen_by_addr", 1, 2, "cannot write 'old.cgns': HDF5 cannot open the node again (H5Oopen_by_addr failed as planned)"),
         ("H5Awrite", 2, 2, "cannot write node 'new' to 'old.cgns': HDF5 cannot write the name attribute "
@@ -185,18 +193,58 @@ HDF5_FAILURES = {
         ("H5Aopen", 3, 0, "cannot write node 'new/text' to 'old.cgns': HDF5 cannot open the name attribute that cgio wrote "
                           "(no further cause given)"),
     ],
+    # Each check of the reader that asks HDF5, in the order they come: the file's root, its
+    # attributes and children, then those of the tree's nodes and their data sets ('new' is
+    # chunked and compressed, 'new/text' is not).
     "read": [
-        ("H5Dopen2", 1, 2, "cannot read node 'new' of 'tree.cgns': HDF5 cannot open its data set (H5Dopen2 failed as planned)"),
-        ("H5Dopen2", 2, 1, "cannot read node 'new/text' of 'tree.cgns': HDF5 cannot open its data set "
-                           "(H5Dopen2 failed as planned)"),
-        ("H5Dopen2", 1, 0, "cannot read node 'new' of 'tree.cgns': HDF5 cannot open its data set (no further cause given)"),
+        ("H5Gopen2", 1, 1, READING.format("/") + "HDF5 cannot open it (H5Gopen2 failed as planned)"),
+        ("H5Aexists", 1, 1, READING.format("/") + "HDF5 cannot tell whether it has a name attribute (H5Aexists failed as planned)"),
+        ("H5Aopen", 2, 1, READING.format("/") + "HDF5 cannot open its label attribute (H5Aopen failed as planned)"),
+        ("H5Aget_type", 3, 1, READING.format("/") + "HDF5 cannot tell the type of its type attribute (H5Aget_type failed as planned)"),
+        ("H5Aget_space", 1, 1, READING.format("/") + "HDF5 cannot tell the type of its name attribute "
+                                                     "(H5Aget_space failed as planned)"),
+        ("H5Aread", 1, 1, READING.format("/") + "HDF5 cannot read its name attribute (H5Aread failed as planned)"),
+        ("H5Literate", 1, 1, READING.format("/") + "HDF5 cannot list the links of the node (H5Literate failed as planned)"),
+        ("H5Oget_info_by_name2", 2, 1, READING.format("/") + "HDF5 cannot tell what its child 'new' is "
+                                                             "(H5Oget_info_by_name2 failed as planned)"),
+        ("H5Oget_info2", 1, 1, READING.format("/") + "HDF5 cannot tell where the node is stored (H5Oget_info2 failed as planned)"),
+        ("H5Oopen_by_addr", 1, 1, READING.format("CGNSLibraryVersion") + "HDF5 cannot open the node again "
+                                                                         "(H5Oopen_by_addr failed as planned)"),
+        ("H5Literate", 3, 1, READING.format("new/text") + "HDF5 cannot list the links of the node (H5Literate failed as planned)"),
+        ("H5Lexists", 1, 1, READING.format("new") + "HDF5 cannot tell whether the node has data (H5Lexists failed as planned)"),
+        ("H5Lget_info", 1, 1, READING.format("new") + "HDF5 cannot tell what its data is (H5Lget_info failed as planned)"),
+        ("H5Oget_info_by_name2", 3, 1, READING.format("new") + "HDF5 cannot tell what its data is "
+                                                               "(H5Oget_info_by_name2 failed as planned)"),
+        ("H5Dopen2", 1, 2, READING.format("new") + "HDF5 cannot open its data set (H5Dopen2 failed as planned)"),
+        ("H5Dopen2", 2, 1, READING.format("new/text") + "HDF5 cannot open its data set (H5Dopen2 failed as planned)"),
+        ("H5Dopen2", 1, 0, READING.format("new") + "HDF5 cannot open its data set (no further cause given)"),
+        ("H5Dget_create_plist", 1, 1, READING.format("new") + "HDF5 cannot tell how its data set is stored "
+                                                              "(H5Dget_create_plist failed as planned)"),
+        ("H5Pget_layout", 1, 1, READING.format("new") + "HDF5 cannot tell how its data set is stored (H5Pget_layout failed as planned)"),
+        ("H5Pget_external_count", 1, 1, READING.format("new") + "HDF5 cannot tell how its data set is stored "
+                                                                "(H5Pget_external_count failed as planned)"),
+        ("H5Pget_nfilters", 2, 1, READING.format("new/text") + "HDF5 cannot tell how its data set is stored "
+                                                               "(H5Pget_nfilters failed as planned)"),
+        ("H5Pget_filter2", 1, 1, READING.format("new") + "HDF5 cannot tell how its data set is filtered "
+                                                         "(H5Pget_filter2 failed as planned)"),
+        ("H5Dget_space", 1, 1, READING.format("new") + "HDF5 cannot tell the shape and type of its data set "
+                                                       "(H5Dget_space failed as planned)"),
+        ("H5Dget_type", 2, 1, READING.format("new/text") + "HDF5 cannot tell the shape and type of its data set "
+                                                           "(H5Dget_type failed as planned)"),
+        ("H5Sget_simple_extent_dims", 1, 1, READING.format("new") + "HDF5 cannot tell the shape of its data set "
+                                                                    "(H5Sget_simple_extent_dims failed as planned)"),
+        ("H5Pget_chunk", 1, 1, READING.format("new") + "HDF5 cannot tell which chunks of its data set were written "
+                                                       "(H5Pget_chunk failed as planned)"),
+        ("H5Dget_num_chunks", 1, 1, READING.format("new") + "HDF5 cannot tell which chunks of its data set were written "
+                                                            "(H5Dget_num_chunks failed as planned)"),
+        ("H5Dget_space_status", 1, 1, READING.format("new/text") + "HDF5 cannot tell whether its data set was written "
+                                                                   "(H5Dget_space_status failed as planned)"),
     ],
 }
 
 # cgio calls of the library failed with an error code: the library's message ends with what
 # cgio_error_message then tells.
 CGIO_ERROR = -1
-READING = "cannot read node '{}' of 'tree.cgns': "
 CGIO_FAILURES = {
     "new file": [
         ("cgio_open_file", 1, "cannot write 'new.cgns': cgio_open_file failed as planned"),
@@ -298,6 +346,7 @@ def mismatches(scenario, directory):
     new_tree, results = run_child(directory, [case for case, _ in cases])
     old = (directory / "reference" / "old.cgns").read_bytes()
     new = (directory / "reference" / "new.cgns").read_bytes()
+    read = (directory / "reference" / "read.cgns").read_bytes()
     assert len(old) > len(new) > 1 << 16, "the old content must be the longer, the new more than one copied block"
     names, holder = NAMES[scenario]
     reading = scenario == "read"
@@ -327,7 +376,7 @@ def mismatches(scenario, directory):
             problems.append(f"{what}: left {listing(case_directory)}")
         held = case_directory / holder
         content = held.read_bytes() if held.exists() else None
-        if content != content_expected(left, old, new):
+        if content != (read if reading else content_expected(left, old, new)):
             problems.append(f"{what}: {holder} does not hold {left} ({None if content is None else len(content)} bytes)")
         if scenario == "several hard links" and os.stat(held).st_ino != os.stat(case_directory / "other.cgns").st_ino:
             problems.append(f"{what}: the two names no longer name one file")

@@ -175,9 +175,13 @@ void checkStringAttribute(double id, const char* attribute, size_t bufferSize, c
     if (!stored.valid()) {
         failInHdf5(context, "open " + what);
     }
+    // Each call checked at once: the next HDF5 call would clear the account of a failure.
     const Hdf5Id type(H5Aget_type(stored.get()), H5Tclose);
+    if (!type.valid()) {
+        failInHdf5(context, "tell the type of " + what);
+    }
     const Hdf5Id space(H5Aget_space(stored.get()), H5Sclose);
-    if (!type.valid() || !space.valid()) {
+    if (!space.valid()) {
         failInHdf5(context, "tell the type of " + what);
     }
     if (H5Tget_class(type.get()) != H5T_STRING) {
@@ -224,13 +228,25 @@ bool isBuiltInFilter(H5Z_filter_t filter)
     return H5Zget_filter_info(filter, &configuration) >= 0 && (configuration & H5Z_FILTER_CONFIG_DECODE_ENABLED) != 0;
 }
 
+// How a data set keeps its values.
+struct Storage {
+    H5D_layout_t layout;
+    int filters;
+};
+
 // The values of a data set are kept in this file and decoded by HDF5 alone.
-void checkStorage(hid_t properties, const Context& context)
+Storage checkStorage(hid_t properties, const Context& context)
 {
     const H5D_layout_t layout = H5Pget_layout(properties);
+    if (layout < 0) {
+        failInHdf5(context, "tell how its data set is stored");
+    }
     const int externalFiles = H5Pget_external_count(properties);
+    if (externalFiles < 0) {
+        failInHdf5(context, "tell how its data set is stored");
+    }
     const int filters = H5Pget_nfilters(properties);
-    if (layout < 0 || externalFiles < 0 || filters < 0) {
+    if (filters < 0) {
         failInHdf5(context, "tell how its data set is stored");
     }
     if (layout == H5D_VIRTUAL) {
@@ -252,17 +268,18 @@ void checkStorage(hid_t properties, const Context& context)
                            + ", which this HDF5 does not have built in");
         }
     }
+    return {layout, filters};
 }
 
 // HDF5 gives fill values for what was never written, however large the data set declares
 // itself. Its space status counts the bytes of the chunks stored against the uncompressed
 // size, which compressed data never reach, so chunks are counted instead.
-void checkWrittenWhole(hid_t dataSet, hid_t properties, hid_t space, const std::vector<size_t>& shape,
-                       const Context& context)
+void checkWrittenWhole(hid_t dataSet, hid_t properties, H5D_layout_t layout, hid_t space,
+                       const std::vector<size_t>& shape, const Context& context)
 {
     hsize_t stored = 0;
     hsize_t declared = 1;
-    if (H5Pget_layout(properties) == H5D_CHUNKED) {
+    if (layout == H5D_CHUNKED) {
         hsize_t chunk[CGIO_MAX_DIMENSIONS] = {};
         if (H5Pget_chunk(properties, CGIO_MAX_DIMENSIONS, chunk) != static_cast<int>(shape.size())
             || H5Dget_num_chunks(dataSet, space, &stored) < 0) {
@@ -421,10 +438,13 @@ void FileChecks::checkData(double id, const std::string& dataType, const Context
     if (!properties.valid()) {
         failInHdf5(context, "tell how its data set is stored");
     }
-    checkStorage(properties.get(), context);
+    const Storage storage = checkStorage(properties.get(), context);
     const Hdf5Id space(H5Dget_space(dataSet.get()), H5Sclose);
+    if (!space.valid()) {
+        failInHdf5(context, "tell the shape and type of its data set");
+    }
     const Hdf5Id type(H5Dget_type(dataSet.get()), H5Tclose);
-    if (!space.valid() || !type.valid()) {
+    if (!type.valid()) {
         failInHdf5(context, "tell the shape and type of its data set");
     }
     if (H5Sget_simple_extent_type(space.get()) != H5S_SIMPLE) {
@@ -454,9 +474,9 @@ void FileChecks::checkData(double id, const std::string& dataType, const Context
     if (bytes == 0) {
         return;
     }
-    checkWrittenWhole(dataSet.get(), properties.get(), space.get(), shape, context);
+    checkWrittenWhole(dataSet.get(), properties.get(), storage.layout, space.get(), shape, context);
     // Without compression a data set stores every byte it declares; CGNS writes whole arrays.
-    if (H5Pget_nfilters(properties.get()) == 0) {
+    if (storage.filters == 0) {
         const hsize_t stored = H5Dget_storage_size(dataSet.get());
         if (stored < bytes) {
             refuse(context, "its data set stores " + std::to_string(stored) + " of the " + std::to_string(bytes)
