@@ -10,6 +10,7 @@ run for: run_python takes its children from a fork server (fork_server.py) that 
 once, and starts a new interpreter only for what a forked child cannot have."""
 
 import atexit
+import faulthandler
 import functools
 import json
 import os
@@ -122,12 +123,16 @@ def _run_forked(call, timeout):
     child = os.fork()
     if child == 0:
         os.close(report_read)
+        report = os.fdopen(report_write, "w", errors="replace")
+        # A crash shows where it happened, in what the parent reports.
+        faulthandler.enable(report)
         status = 0
         try:
             call()
         except BaseException:  # noqa: BLE001 - whatever ends the case is its outcome
-            os.write(report_write, traceback.format_exc().encode(errors="replace")[-12000:])
+            report.write(traceback.format_exc()[-12000:])
             status = 1
+        report.flush()
         sys.stdout.flush()
         sys.stderr.flush()
         # A forked test process must not run the exit handlers of the one it copies.
@@ -155,9 +160,12 @@ def _run_forked(call, timeout):
         os.close(report_read)
         os.close(ended)
     returncode = os.waitstatus_to_exitcode(os.waitpid(child, 0)[1])
+    report = report.decode(errors="replace")
     if returncode == 0:
         return None
-    return report.decode(errors="replace") if returncode == 1 and report else f"the child process {_outcome(returncode)}"
+    if returncode == 1 and report:
+        return report
+    return f"the child process {_outcome(returncode)}" + (f":\n{report}" if report else "")
 
 
 def in_child_process(timeout=120):
