@@ -72,12 +72,15 @@ class RegisteredCall(pytest.Item):
         if not isinstance(excinfo.value, CallFailed):
             return super().repr_failure(excinfo, style)
         path, line = self.cpp_place()
-        crash = ReprFileLocation(path, line, excinfo.value.summary)
+        failure = excinfo.value
         if self.config.getoption("tbstyle") == "line":
-            return ReprExceptionInfo(ReprTraceback([], None, "value"), crash)
-        lines = [f"called   {called_as(self.call)}", f"C++      {self.cpp_text()}"]
-        lines += [f"{label:<8} {line}" for label, text in excinfo.value.lines for line in text.splitlines() or [""]]
-        return ReprExceptionInfo(ReprTraceback([ReprEntry(lines, None, None, None, "value")], None, "value"), crash)
+            # The one line names the function too: a family's members share file and line.
+            function = self.cpp.name if self.cpp else self.display_name()
+            return ReprExceptionInfo(ReprTraceback([], None, "value"), ReprFileLocation(path, line, f"{function}: {failure.summary}"))
+        report = [f"called   {called_as(self.call)}", f"C++      {self.cpp_text()}"]
+        report += [f"{label:<8} {part}" for label, text in failure.lines for part in text.splitlines() or [""]]
+        entry = ReprEntry(report, None, None, None, "value")
+        return ReprExceptionInfo(ReprTraceback([entry], None, "value"), ReprFileLocation(path, line, failure.summary))
 
     def cpp_place(self):
         """(path from where the caller stands, line) of the C++ definition, or of this file."""
