@@ -145,12 +145,11 @@ def test_a_failing_item_reports_its_call_cpp_function_definition_and_exception(f
     # No frame of the runner, no object's address.
     assert "runner/" not in "\n".join(lines[start:]).replace(selection, "") and " at 0x" not in output
 
-    line_output, _ = main_job(["-q", "--tb=line", "--planted-fault", fault, selection], ROOT)
-    assert f"{place}: {cpp}: {raised}" in line_output.splitlines()
 
-
-def test_the_report_gives_paths_from_where_the_caller_stands(tmp_path):
+def test_the_one_line_report_names_the_cpp_function_where_the_caller_stands(tmp_path):
+    raised, _ = fault_row("zeros_returns_five_elements", "array.factory zeros_c_order_float")
     output, _ = main_job(["-q", "--tb=line", "--planted-fault", "zeros_returns_five_elements",
                           "--select", "array.factory.zeros_c_order_float"], tmp_path)
     source = os.path.relpath(ROOT / "factory" / "filled_arrays.cpp", tmp_path)
-    assert f"{source}:{line_of('factory/filled_arrays.cpp', 'void zeros_c_order()')}: " in output
+    line = line_of("factory/filled_arrays.cpp", "void zeros_c_order()")
+    assert f"{source}:{line}: factory_tests::zeros_c_order<float>: {raised}" in output.splitlines()

@@ -11,6 +11,7 @@ import sys
 import pytest
 
 import planted
+import suite_paths
 
 _PLANTED = pytest.StashKey()
 
@@ -24,7 +25,7 @@ def pytest_addoption(parser):
 def _catalog(*arguments):
     """The catalog's answer from a child process, which may load the library: this one must not
     before the fault is in place."""
-    environment = dict(os.environ, PYTHONPATH=str(planted.suite_paths.RUNNER_DIR))
+    environment = dict(os.environ, PYTHONPATH=str(suite_paths.RUNNER_DIR))
     return subprocess.run(
         [sys.executable, "-m", "planted.catalog", *arguments], capture_output=True, text=True, env=environment,
     )
