@@ -132,7 +132,7 @@ def test_a_build_folder_whose_configuration_failed_is_configured_again(copy):
     (copy / "fail-configuration").unlink()
     again = run_setup(copy)
     assert again.returncode == 0, again.stdout + again.stderr
-    assert f"[setup] configuring {copy / 'build'} again: its configuration did not finish" in again.stdout
+    assert f"[setup] configuring {copy / 'build'} again: no configuration of it is known to have finished" in again.stdout
     assert (copy / "build" / "built").exists()
 
 
