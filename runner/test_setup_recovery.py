@@ -1,4 +1,4 @@
-"""scripts/setup on a throwaway copy: a copy of the script beside a small CMake project, and a
+"""scripts/setup on a throwaway copy: a copy of the scripts beside a small CMake project, and a
 stand-in for CPython 3.10 that answers what set-up asks of an interpreter, makes a stand-in
 virtual environment and records pip's installs. Set-up stops on Ctrl-C at each step with a
 non-zero status, and the next run does again what did not finish; a Python that is not
@@ -56,8 +56,8 @@ add_custom_target(built ALL COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR
 @pytest.fixture
 def copy(tmp_path):
     copy = tmp_path / "copy"
-    (copy / "scripts").mkdir(parents=True)
-    shutil.copy(ROOT / "scripts" / "setup", copy / "scripts" / "setup")
+    # The scripts, which set-up sources its helpers from.
+    shutil.copytree(ROOT / "scripts", copy / "scripts", ignore=shutil.ignore_patterns("__pycache__"))
     (copy / "CMakeLists.txt").write_text(PROJECT)
     (copy / "requirements.txt").write_text("numpy\n")
     python = copy / "stand-in" / "python3.10"
