@@ -187,6 +187,8 @@ def test_one_element_arrays_of_distinct_values_come_back_each_with_its_own():
                                                 [(name, "DataArray_t", data, []) for name, data in ONE_ELEMENT_DATA]))
 
 
+
+
 def test_one_element_arrays_read_back_in_a_process_that_wrote_nothing():
     core_bindings.write_tree("one.cgns", node_with("root", children=[node_with(name, data) for name, data in ONE_ELEMENT_DATA]))
     build = pathlib.Path(core_bindings.__file__).parent
@@ -366,4 +368,19 @@ def test_reading_a_file_that_holds_no_tree_names_the_file_and_the_cause(tmp_path
     with pytest.raises(RuntimeError) as raised:
         core_bindings.read_tree(str(path))
     assert str(raised.value) == message.format(path)
+
+
+def test_reading_and_writing_again_and_again_leave_no_file_open():
+    tree = node_with("root", np.arange(3), children=[node_with("a", children=[node_with("b", "text")]), node_with("c")])
+    core_bindings.write_tree("again.cgns", tree)
+    core_bindings.read_tree("again.cgns")
+    # Refused once cgio has opened it.
+    write_cgns_without_tree(pathlib.Path("refused.cgns"))
+    before = sorted(os.listdir("/proc/self/fd"))
+    for _ in range(10):
+        core_bindings.write_tree("again.cgns", tree)
+        core_bindings.read_tree("again.cgns")
+        with pytest.raises(RuntimeError, match="expected one tree below the file's root, found 0$"):
+            core_bindings.read_tree("refused.cgns")
+    assert sorted(os.listdir("/proc/self/fd")) == before
 
