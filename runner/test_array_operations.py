@@ -366,6 +366,12 @@ def test_a_longer_form_is_cut_to_the_limit_around_an_ellipsis(max_length, printe
     assert len(printed) == max_length
 
 
+# Forms read whole before they are known to be too long.
+@pytest.mark.parametrize(("values", "max_length", "printed"), [([7], 3, "..."), ([7], 2, ".."), ([7, 8], 5, "[...\n")])
+def test_a_short_form_longer_than_the_limit_is_cut_too(values, max_length, printed):
+    assert core_bindings.Array(np.array(values)).getPrintString(max_length) == printed
+
+
 # The tail is read backwards from the last element: over the starts of rows and planes, and
 # through strides of either sign.
 MANY_DIMENSIONAL = {

@@ -236,6 +236,7 @@ def test_every_value_of_a_range_of_tenths_lies_strictly_before_its_stop(type_nam
 
 RANGE_REFUSALS = [
     ("double", 0.0, 1e20, 1.0, "range from 0 to 1e+20 by 1 has more values than an array of double can hold"),
+    ("double", 0.0, 2.0**62, 1.0, "range from 0 to 4611686018427387904 by 1 has more values than an array of double can hold"),
     ("double", 0.0, 1e300, 1e-300, "range from 0 to 1e+300 by 1e-300 has more values than an array of double can hold"),
     # stop - start overflows.
     ("int8", -1e308, 1e308, 1.0, "range from -1e+308 to 1e+308 by 1 has more values than an array of int8 can hold"),
@@ -273,6 +274,8 @@ def test_a_range_by_step_that_no_array_can_hold_is_refused(type_name, start, sto
         ("double", float("nan"), 1.0, 1, "range start must be finite"),
         ("int8", 0.0, 1.0, 2**63, "a range of 9223372036854775808 values is too large for an array of int8"),
         ("double", 0.0, 1.0, 2**64 - 1, "a range of 18446744073709551615 values is too large for an array of double"),
+        # 2^65 bytes: a signed size counts the bytes, not the values.
+        ("double", 0.0, 1.0, 2**62, "a range of 4611686018427387904 values is too large for an array of double"),
     ],
 )
 def test_a_range_by_count_that_no_array_can_hold_is_refused(type_name, start, stop, count, message):
