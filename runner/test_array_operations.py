@@ -264,6 +264,15 @@ def test_an_integer_division_that_would_trap_is_refused_and_changes_nothing(valu
     assert scalar_target.tolist() == array_target.tolist() == values
 
 
+# Elements are taken in row-major order from the first: the overflow at [0, 0] comes before
+# the division by zero at [1, 0], which comes first in the target's Fortran-order memory.
+def test_of_two_refused_elements_the_first_in_row_major_order_gives_the_message():
+    target = np.asfortranarray(np.array([[np.iinfo(np.int32).min, 6], [4, 8]], dtype=np.int32))
+    with pytest.raises(ValueError) as raised:
+        suite_probe.in_place_with_array(target, "/", np.array([[-1, 2], [0, 2]], dtype=np.int32))
+    assert str(raised.value) == "integer division overflows: -2147483648 / -1"
+
+
 @pytest.mark.parametrize(
     ("a", "b", "error_class", "message"),
     [
