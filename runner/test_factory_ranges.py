@@ -262,6 +262,13 @@ def test_a_range_by_step_that_no_array_can_hold_is_refused(type_name, start, sto
     assert str(raised.value) == message
 
 
+def test_a_range_by_step_of_as_many_values_as_the_bound_is_made_if_memory_allows():
+    # 2^60 - 64 values below 2^60 (as doubles), within the bound of 2^60 - 1 doubles: NumPy is
+    # asked for them, and refuses 8 EiB.
+    with pytest.raises(MemoryError):
+        suite_probe.uniform_from_step("double", 0.0, 2.0**60, 1.0)
+
+
 @pytest.mark.parametrize(
     ("type_name", "start", "stop", "count", "message"),
     [
