@@ -173,7 +173,16 @@ RETRIED = {
     "read": [("open", 1, errno.EINTR), ("read", 1, errno.EINTR), ("read", 1, SHORT)],
 }
 
-READING = "cannot read node '{}' of 'tree.cgns': "
+
+def reading_fails(call, nth, node, cannot, messages=1):
+    """The `nth` call of HDF5's `call` failing with so many messages while reading `node`."""
+    cause = f"{call} failed as planned" if messages else "no further cause given"
+    return call, nth, messages, f"cannot read node '{node}' of 'tree.cgns': HDF5 cannot {cannot} ({cause})"
+
+
+def cgio_reading_fails(call, nth, node):
+    return call, nth, f"cannot read node '{node}' of 'tree.cgns': {call} failed as planned"
+
 
 # HDF5 calls of the library failed with an error stack of so many messages: the library's
 # message ends with the one on top, or says that HDF5 gave none.
@@ -197,48 +206,34 @@ HDF5_FAILURES = {
     # attributes and children, then those of the tree's nodes and their data sets ('new' is
     # chunked and compressed, 'new/text' is not).
     "read": [
-        ("H5Gopen2", 1, 1, READING.format("/") + "HDF5 cannot open it (H5Gopen2 failed as planned)"),
-        ("H5Aexists", 1, 1, READING.format("/") + "HDF5 cannot tell whether it has a name attribute (H5Aexists failed as planned)"),
-        ("H5Aopen", 2, 1, READING.format("/") + "HDF5 cannot open its label attribute (H5Aopen failed as planned)"),
-        ("H5Aget_type", 3, 1, READING.format("/") + "HDF5 cannot tell the type of its type attribute (H5Aget_type failed as planned)"),
-        ("H5Aget_space", 1, 1, READING.format("/") + "HDF5 cannot tell the type of its name attribute "
-                                                     "(H5Aget_space failed as planned)"),
-        ("H5Aread", 1, 1, READING.format("/") + "HDF5 cannot read its name attribute (H5Aread failed as planned)"),
-        ("H5Literate", 1, 1, READING.format("/") + "HDF5 cannot list the links of the node (H5Literate failed as planned)"),
-        ("H5Oget_info_by_name2", 2, 1, READING.format("/") + "HDF5 cannot tell what its child 'new' is "
-                                                             "(H5Oget_info_by_name2 failed as planned)"),
-        ("H5Oget_info2", 1, 1, READING.format("/") + "HDF5 cannot tell where the node is stored (H5Oget_info2 failed as planned)"),
-        ("H5Oopen_by_addr", 1, 1, READING.format("CGNSLibraryVersion") + "HDF5 cannot open the node again "
-                                                                         "(H5Oopen_by_addr failed as planned)"),
-        ("H5Literate", 3, 1, READING.format("new/text") + "HDF5 cannot list the links of the node (H5Literate failed as planned)"),
-        ("H5Lexists", 1, 1, READING.format("new") + "HDF5 cannot tell whether the node has data (H5Lexists failed as planned)"),
-        ("H5Lget_info", 1, 1, READING.format("new") + "HDF5 cannot tell what its data is (H5Lget_info failed as planned)"),
-        ("H5Oget_info_by_name2", 3, 1, READING.format("new") + "HDF5 cannot tell what its data is "
-                                                               "(H5Oget_info_by_name2 failed as planned)"),
-        ("H5Dopen2", 1, 2, READING.format("new") + "HDF5 cannot open its data set (H5Dopen2 failed as planned)"),
-        ("H5Dopen2", 2, 1, READING.format("new/text") + "HDF5 cannot open its data set (H5Dopen2 failed as planned)"),
-        ("H5Dopen2", 1, 0, READING.format("new") + "HDF5 cannot open its data set (no further cause given)"),
-        ("H5Dget_create_plist", 1, 1, READING.format("new") + "HDF5 cannot tell how its data set is stored "
-                                                              "(H5Dget_create_plist failed as planned)"),
-        ("H5Pget_layout", 1, 1, READING.format("new") + "HDF5 cannot tell how its data set is stored (H5Pget_layout failed as planned)"),
-        ("H5Pget_external_count", 1, 1, READING.format("new") + "HDF5 cannot tell how its data set is stored "
-                                                                "(H5Pget_external_count failed as planned)"),
-        ("H5Pget_nfilters", 2, 1, READING.format("new/text") + "HDF5 cannot tell how its data set is stored "
-                                                               "(H5Pget_nfilters failed as planned)"),
-        ("H5Pget_filter2", 1, 1, READING.format("new") + "HDF5 cannot tell how its data set is filtered "
-                                                         "(H5Pget_filter2 failed as planned)"),
-        ("H5Dget_space", 1, 1, READING.format("new") + "HDF5 cannot tell the shape and type of its data set "
-                                                       "(H5Dget_space failed as planned)"),
-        ("H5Dget_type", 2, 1, READING.format("new/text") + "HDF5 cannot tell the shape and type of its data set "
-                                                           "(H5Dget_type failed as planned)"),
-        ("H5Sget_simple_extent_dims", 1, 1, READING.format("new") + "HDF5 cannot tell the shape of its data set "
-                                                                    "(H5Sget_simple_extent_dims failed as planned)"),
-        ("H5Pget_chunk", 1, 1, READING.format("new") + "HDF5 cannot tell which chunks of its data set were written "
-                                                       "(H5Pget_chunk failed as planned)"),
-        ("H5Dget_num_chunks", 1, 1, READING.format("new") + "HDF5 cannot tell which chunks of its data set were written "
-                                                            "(H5Dget_num_chunks failed as planned)"),
-        ("H5Dget_space_status", 1, 1, READING.format("new/text") + "HDF5 cannot tell whether its data set was written "
-                                                                   "(H5Dget_space_status failed as planned)"),
+        reading_fails("H5Gopen2", 1, "/", "open it"),
+        reading_fails("H5Aexists", 1, "/", "tell whether it has a name attribute"),
+        reading_fails("H5Aopen", 2, "/", "open its label attribute"),
+        reading_fails("H5Aget_type", 3, "/", "tell the type of its type attribute"),
+        reading_fails("H5Aget_space", 1, "/", "tell the type of its name attribute"),
+        reading_fails("H5Aread", 1, "/", "read its name attribute"),
+        reading_fails("H5Literate", 1, "/", "list the links of the node"),
+        reading_fails("H5Oget_info_by_name2", 2, "/", "tell what its child 'new' is"),
+        reading_fails("H5Oget_info2", 1, "/", "tell where the node is stored"),
+        reading_fails("H5Oopen_by_addr", 1, "CGNSLibraryVersion", "open the node again"),
+        reading_fails("H5Literate", 3, "new/text", "list the links of the node"),
+        reading_fails("H5Lexists", 1, "new", "tell whether the node has data"),
+        reading_fails("H5Lget_info", 1, "new", "tell what its data is"),
+        reading_fails("H5Oget_info_by_name2", 3, "new", "tell what its data is"),
+        reading_fails("H5Dopen2", 1, "new", "open its data set", messages=2),
+        reading_fails("H5Dopen2", 2, "new/text", "open its data set"),
+        reading_fails("H5Dopen2", 1, "new", "open its data set", messages=0),
+        reading_fails("H5Dget_create_plist", 1, "new", "tell how its data set is stored"),
+        reading_fails("H5Pget_layout", 1, "new", "tell how its data set is stored"),
+        reading_fails("H5Pget_external_count", 1, "new", "tell how its data set is stored"),
+        reading_fails("H5Pget_nfilters", 2, "new/text", "tell how its data set is stored"),
+        reading_fails("H5Pget_filter2", 1, "new", "tell how its data set is filtered"),
+        reading_fails("H5Dget_space", 1, "new", "tell the shape and type of its data set"),
+        reading_fails("H5Dget_type", 2, "new/text", "tell the shape and type of its data set"),
+        reading_fails("H5Sget_simple_extent_dims", 1, "new", "tell the shape of its data set"),
+        reading_fails("H5Pget_chunk", 1, "new", "tell which chunks of its data set were written"),
+        reading_fails("H5Dget_num_chunks", 1, "new", "tell which chunks of its data set were written"),
+        reading_fails("H5Dget_space_status", 1, "new/text", "tell whether its data set was written"),
     ],
 }
 
@@ -258,19 +253,19 @@ CGIO_FAILURES = {
         ("cgio_open_file", 1, "cannot read 'tree.cgns': not a readable HDF5 file (cgio_open_file failed as planned)"),
         ("cgio_get_root_id", 1, "cannot read 'tree.cgns': cgio_get_root_id failed as planned"),
         # Below the file's root, the library's own node is told from the tree's by name and label.
-        ("cgio_number_children", 1, READING.format("/") + "cgio_number_children failed as planned"),
-        ("cgio_children_ids", 1, READING.format("/") + "cgio_children_ids failed as planned"),
-        ("cgio_get_name", 1, READING.format("CGNSLibraryVersion") + "cgio_get_name failed as planned"),
-        ("cgio_get_label", 1, READING.format("CGNSLibraryVersion") + "cgio_get_label failed as planned"),
-        ("cgio_get_name", 3, READING.format("new") + "cgio_get_name failed as planned"),
-        ("cgio_get_label", 2, READING.format("new") + "cgio_get_label failed as planned"),
-        ("cgio_get_data_type", 1, READING.format("new") + "cgio_get_data_type failed as planned"),
-        ("cgio_get_dimensions", 1, READING.format("new") + "cgio_get_dimensions failed as planned"),
-        ("cgio_read_all_data_type", 1, READING.format("new") + "cgio_read_all_data_type failed as planned"),
-        ("cgio_number_children", 2, READING.format("new") + "cgio_number_children failed as planned"),
-        ("cgio_children_ids", 2, READING.format("new") + "cgio_children_ids failed as planned"),
-        ("cgio_read_all_data", 1, READING.format("new/text") + "cgio_read_all_data failed as planned"),
-        ("cgio_number_children", 3, READING.format("new/text") + "cgio_number_children failed as planned"),
+        cgio_reading_fails("cgio_number_children", 1, "/"),
+        cgio_reading_fails("cgio_children_ids", 1, "/"),
+        cgio_reading_fails("cgio_get_name", 1, "CGNSLibraryVersion"),
+        cgio_reading_fails("cgio_get_label", 1, "CGNSLibraryVersion"),
+        cgio_reading_fails("cgio_get_name", 3, "new"),
+        cgio_reading_fails("cgio_get_label", 2, "new"),
+        cgio_reading_fails("cgio_get_data_type", 1, "new"),
+        cgio_reading_fails("cgio_get_dimensions", 1, "new"),
+        cgio_reading_fails("cgio_read_all_data_type", 1, "new"),
+        cgio_reading_fails("cgio_number_children", 2, "new"),
+        cgio_reading_fails("cgio_children_ids", 2, "new"),
+        cgio_reading_fails("cgio_read_all_data", 1, "new/text"),
+        cgio_reading_fails("cgio_number_children", 3, "new/text"),
         ("cgio_close_file", 1, "cannot read 'tree.cgns': cgio_close_file failed as planned"),
     ],
 }
