@@ -30,13 +30,20 @@ public:
         end = static_cast<std::uintptr_t>(highest + array.itemsize());
     }
 
+    // How many whole elements of T lie within these bytes from `first` on: none when `first`
+    // lies outside them.
+    template <class T>
+    size_t elementsFrom(const T* first) const
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(first);
+        return address < begin || address > end ? 0 : (end - address) / sizeof(T);
+    }
+
     // Whether the `count` elements of T from `first` lie within these bytes.
     template <class T>
     bool holds(const T* first, size_t count) const
     {
-        const auto address = reinterpret_cast<std::uintptr_t>(first);
-        const size_t size = end - begin;
-        return count <= size / sizeof(T) && address >= begin && address - begin <= size - count * sizeof(T);
+        return count <= elementsFrom(first);
     }
 
 private:
