@@ -65,14 +65,16 @@ void test_detach_2()
     }
     std::shared_ptr<Node> detached = firstView[2];
     detached->detach();
-    if (a->children().size() != 4) {
-        throw pybind11::value_error("children of a was not updated correctly after detachment");
+    const size_t remainingCount = 4;
+    const char* const notUpdated = "children of a was not updated correctly after detachment";
+    if (a->children().size() != remainingCount) {
+        throw pybind11::value_error(notUpdated);
     }
     const std::vector<std::shared_ptr<Node>>& remaining = a->children();
-    for (size_t j = 0; j < 4; ++j) {
-        // This read may differ from the one counted: it may hold fewer than four.
+    for (size_t j = 0; j < remainingCount; ++j) {
+        // This read may differ from the one counted: it may hold fewer.
         if (j >= remaining.size()) {
-            throw pybind11::value_error("children of a was not updated correctly after detachment");
+            throw pybind11::value_error(notUpdated);
         }
         const std::string expected = std::to_string(j < 2 ? j : j + 1);
         if (!remaining[j] || remaining[j]->name() != expected) {
