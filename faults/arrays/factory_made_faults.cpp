@@ -1,5 +1,5 @@
 // Faults of the arrays that the array tests build on: factory arrays of another shape, element
-// type or count, and a text that the text constructor refuses.
+// type, count or value, and a text that the text constructor refuses.
 
 #include "faults/arrays/replaced.hpp"
 #include "faults/planted.hpp"
@@ -67,7 +67,11 @@ Array zeros<long>(const Shape& shape, char order)
     if (shape == Shape{2} && planted::is("zeros_of_two_int64_holds_one")) {
         return library({1}, order);
     }
-    return library(shape, order);
+    Array array = library(shape, order);
+    if (shape == Shape{2} && planted::is("zeros_of_two_int64_ends_with_one")) {
+        array.pyArray()[pybind11::int_(1)] = 1;
+    }
+    return array;
 }
 
 }  // namespace arrayfactory

@@ -256,6 +256,13 @@ FAULTS = [
         },
         passes=("array isScalar_int32", "array getPointerOfDataSafely_int32", "array hasDataOfType_int64"),
     ),
+    Fault(
+        "zeros_of_two_int64_ends_with_one",
+        "zeros<long> of shape {2} holds 1 in its second element",
+        # The read-only pointer test prints both elements and checks none.
+        {"array getPointerOfReadOnlyDataFast_int64": planted.Printed("0\n1\n", None)},
+        passes=("array getPointerOfDataSafely_int64", "array getPointerOfModifiableDataFast_int64", "array isScalar_int64"),
+    ),
     # Flat indices
     Fault(
         "flat_index_in_the_other_memory_order",
