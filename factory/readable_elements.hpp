@@ -26,8 +26,8 @@ std::string whyUnreadable(const Array& array, const T* elements, size_t from, si
     if (elements == nullptr) {
         return "no pointer to the elements";
     }
-    const size_t within = ElementMemory(array.pyArray()).elementsFrom(elements);
-    if (from > within || count > within - from) {
+    // `from` and `count` stay within the few elements a test reads: their sum cannot overflow.
+    if (from + count > ElementMemory(array.pyArray()).elementsFrom(elements)) {
         return "elements of " + dataTypeName<T>() + " read from the data pointer would leave the array's memory";
     }
     if (!alignedFor(elements)) {

@@ -6,6 +6,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,7 +37,7 @@ public:
     size_t elementsFrom(const T* first) const
     {
         const auto address = reinterpret_cast<std::uintptr_t>(first);
-        return address < begin || address > end ? 0 : (end - address) / sizeof(T);
+        return address < begin ? 0 : (end - std::min(address, end)) / sizeof(T);
     }
 
     // Whether the `count` elements of T from `first` lie within these bytes.
