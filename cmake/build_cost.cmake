@@ -2,23 +2,30 @@
 # seconds for them before its own code.
 
 # Unity batches: a target's sources compiled a few at a time in one translation unit, so that
-# the headers are parsed once per batch. A batch never mixes folders (topics). With
-# CMAKE_UNITY_BUILD off, as in the sanitizer build, every file compiles on its own.
+# the headers are parsed, and pybind11's inline runtime compiled, once per batch instead of
+# once per file (about two seconds a unit). A batch never mixes folders (topics); the sources
+# named after APART form a batch of their own, for sources that never include pybind11.
 function(suite_unity_batches target files_per_batch)
+  cmake_parse_arguments(PARSE_ARGV 2 batch "" "" APART)
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.cpp$")
       continue()
     endif()
-    get_filename_component(folder ${source} ABSOLUTE)
-    get_filename_component(folder ${folder} DIRECTORY)
+    get_filename_component(path ${source} ABSOLUTE)
+    get_filename_component(folder ${path} DIRECTORY)
     get_filename_component(topic ${folder} NAME)
+    get_filename_component(name ${path} NAME)
+    if(name IN_LIST batch_APART)
+      set_property(SOURCE ${source} PROPERTY UNITY_GROUP ${topic}_apart)
+      continue()
+    endif()
     if(NOT DEFINED files_in_${topic})
       set(files_in_${topic} 0)
     endif()
-    math(EXPR batch "${files_in_${topic}} / ${files_per_batch}")
+    math(EXPR group "${files_in_${topic}} / ${files_per_batch}")
     math(EXPR files_in_${topic} "${files_in_${topic}} + 1")
-    set_property(SOURCE ${source} PROPERTY UNITY_GROUP ${topic}_${batch})
+    set_property(SOURCE ${source} PROPERTY UNITY_GROUP ${topic}_${group})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()

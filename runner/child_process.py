@@ -1,21 +1,34 @@
-"""Child interpreters with a time bound, so that a crash or a hang of the code under test fails
-one case instead of ending the whole run: run_python for any child, and in_child_process to
-run a test case again in one. Meant for cases that hand the library memory it could read or
-write outside of, or loop over for long. A child inherits the environment (the sanitizer
-runtime that scripts/run-sanitized preloads, the one BLAS thread that conftest sets)."""
+"""Child processes with a time bound, so that a crash or a hang of the code under test fails
+one case instead of ending the whole run: run_python for a child interpreter, and
+in_child_process to run a test case in a forked copy of the test process. Meant for cases
+that hand the library memory it could read or write outside of, or loop over for long. A
+child inherits the environment (the sanitizer runtime that scripts/run-sanitized preloads, the
+one BLAS thread that conftest sets).
 
+Starting an interpreter and importing NumPy cost a tenth of a second, more than most children
+run for: run_python takes its children from a fork server (fork_server.py) that has done both
+once, and starts a new interpreter only for what a forked child cannot have."""
+
+import atexit
+import faulthandler
 import functools
+import json
 import os
 import pathlib
+import select
 import signal
 import subprocess
 import sys
+import tempfile
+import time
+import traceback
 
 import pytest
 
+from fork_server import start_variables
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-_IN_CHILD = "SUITE_CASE_IN_CHILD_PROCESS"
-_CHILD_ENVIRONMENT = {_IN_CHILD: "1"}
+_FORK_SERVER = pathlib.Path(__file__).with_name("fork_server.py")
 
 
 def _outcome(returncode):
@@ -24,15 +37,75 @@ def _outcome(returncode):
     return f"ended with exit status {returncode}"
 
 
-def run_python(arguments, timeout, **options):
-    """Runs `python <arguments>`; returns (its standard output, None), or (what it wrote to
-    its standard output, why it did not end normally, with the end of what it wrote)."""
+def _problem(returncode, stdout, stderr):
+    return f"the child process {_outcome(returncode)}:\n{stdout[-6000:]}\n{stderr[-6000:]}"
+
+
+def _timed_out(timeout):
+    return f"the child process did not end within {timeout} s"
+
+
+class _ForkServer:
+    """One fork server per test process, started on first use with the process's environment
+    of that moment."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            [sys.executable, str(_FORK_SERVER)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=ROOT
+        )
+        self.start_variables = start_variables(os.environ)
+        atexit.register(self.stop)
+
+    def stop(self):
+        self.process.stdin.close()
+        self.process.wait()
+
+    def serves(self, arguments, environment):
+        forkable = arguments[:1] in (["-m"], ["-c"]) or not arguments[0].startswith("-")
+        return forkable and start_variables(environment) == self.start_variables
+
+    def run(self, arguments, timeout, cwd, environment):
+        with tempfile.TemporaryDirectory(prefix="child-output-") as output:
+            request = {"arguments": arguments, "timeout": timeout, "cwd": str(cwd), "env": environment,
+                       "stdout": f"{output}/stdout", "stderr": f"{output}/stderr"}
+            self.process.stdin.write(json.dumps(request).encode() + b"\n")
+            self.process.stdin.flush()
+            reply = self.process.stdout.readline()
+            if not reply:
+                raise RuntimeError(f"the fork server ended with exit status {self.process.wait()}")
+            reply = json.loads(reply)
+            stdout, stderr = (_read_text(pathlib.Path(output, name)) for name in ("stdout", "stderr"))
+        if reply.get("timed_out"):
+            return stdout, _timed_out(timeout)
+        if reply["returncode"] != 0:
+            return stdout, _problem(reply["returncode"], stdout, stderr)
+        return stdout, None
+
+
+def _read_text(path):
+    return path.read_bytes().decode(errors="replace") if path.exists() else ""
+
+
+_server = None
+
+
+def run_python(arguments, timeout, cwd=None, env=None):
+    """Runs `python <arguments>` in `cwd` with the environment `env` (by default this
+    process's); returns (its standard output, None), or (what it wrote to its standard output,
+    why it did not end normally, with the end of what it wrote)."""
+    global _server
+    environment = dict(os.environ if env is None else env)
+    if _server is None or _server.process.poll() is not None:
+        _server = _ForkServer()
+    if _server.serves(arguments, environment):
+        return _server.run(arguments, timeout, cwd or os.getcwd(), environment)
     try:
-        child = subprocess.run([sys.executable, *arguments], capture_output=True, text=True, timeout=timeout, **options)
+        child = subprocess.run([sys.executable, *arguments], capture_output=True, text=True, timeout=timeout,
+                               cwd=cwd, env=environment)
     except subprocess.TimeoutExpired as expired:
-        return _text(expired.stdout), f"the child process did not end within {timeout} s"
+        return _text(expired.stdout), _timed_out(timeout)
     if child.returncode != 0:
-        return child.stdout, f"the child process {_outcome(child.returncode)}:\n{child.stdout[-6000:]}\n{child.stderr[-6000:]}"
+        return child.stdout, _problem(child.returncode, child.stdout, child.stderr)
     return child.stdout, None
 
 
@@ -41,24 +114,71 @@ def _text(output):
     return output.decode(errors="replace") if isinstance(output, bytes) else output or ""
 
 
+def _run_forked(call, timeout):
+    """Calls `call()` in a forked copy of this process; returns None when it returned, or why
+    it did not: its exception with traceback, a signal, or the time bound."""
+    sys.stdout.flush()
+    sys.stderr.flush()
+    report_read, report_write = os.pipe()
+    child = os.fork()
+    if child == 0:
+        os.close(report_read)
+        report = os.fdopen(report_write, "w", errors="replace")
+        # A crash shows where it happened, in what the parent reports.
+        faulthandler.enable(report)
+        status = 0
+        try:
+            call()
+        except BaseException:  # noqa: BLE001 - whatever ends the case is its outcome
+            report.write(traceback.format_exc()[-12000:])
+            status = 1
+        report.flush()
+        sys.stdout.flush()
+        sys.stderr.flush()
+        # A forked test process must not run the exit handlers of the one it copies.
+        os._exit(status)
+    os.close(report_write)
+    report, ended = b"", os.pidfd_open(child)
+    deadline, watched = time.monotonic() + timeout, [report_read, ended]
+    try:
+        while ended in watched:
+            ready, _, _ = select.select(watched, [], [], max(0, deadline - time.monotonic()))
+            if not ready:
+                os.kill(child, signal.SIGKILL)
+                os.waitpid(child, 0)
+                return _timed_out(timeout)
+            if report_read in ready:
+                received = os.read(report_read, 65536)
+                report += received
+                if not received:
+                    watched.remove(report_read)
+            if ended in ready:
+                watched.remove(ended)
+        while report_read in watched and (received := os.read(report_read, 65536)):
+            report += received
+    finally:
+        os.close(report_read)
+        os.close(ended)
+    returncode = os.waitstatus_to_exitcode(os.waitpid(child, 0)[1])
+    report = report.decode(errors="replace")
+    if returncode == 0:
+        return None
+    if returncode == 1 and report:
+        return report
+    return f"the child process {_outcome(returncode)}" + (f":\n{report}" if report else "")
+
+
 def in_child_process(timeout=120):
-    """Decorates a test function: each of its cases runs as a pytest run of that one case in a
-    child process, which must pass within `timeout` seconds."""
+    """Decorates a test function: each of its cases runs in a forked copy of the test process,
+    where it must pass within `timeout` seconds."""
 
     def decorate(test):
         @functools.wraps(test)
         def run_case(*args, **kwargs):
-            if os.environ.get(_IN_CHILD):
-                return test(*args, **kwargs)
-            # "runner/test_x.py::test_y[case] (call)": the case being run, relative to ROOT.
-            node_id = os.environ["PYTEST_CURRENT_TEST"].rsplit(" ", 1)[0]
-            _, problem = run_python(
-                ["-m", "pytest", "-q", "-p", "no:xdist", node_id], timeout,
-                cwd=ROOT, env=dict(os.environ, **_CHILD_ENVIRONMENT),
-            )
+            problem = _run_forked(lambda: test(*args, **kwargs), timeout)
             if problem:
+                node_id = os.environ["PYTEST_CURRENT_TEST"].rsplit(" ", 1)[0]
                 pytest.fail(f"{node_id}: {problem}", pytrace=False)
-            return None
 
         return run_case
 

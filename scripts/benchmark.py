@@ -1,7 +1,9 @@
 """The figures of scripts/benchmark. Options: --runs N (pytest runs per side, the median is
 shown; 15 by default), --keep (leave the benchmark's build directory in place), --runner-only
 (the pytest figures alone, on the build in build/), --instructions (also the instructions of
-one run of each, counted by valgrind)."""
+one run of each, counted by valgrind), --against REV (instead: clean builds of clean clones of
+HEAD and of REV, in turns, --rounds N of each, 3 by default, and the ratio of their compiler
+CPU time)."""
 
 import argparse
 import os
@@ -37,11 +39,11 @@ def measured(command, **options):
     return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime), wall
 
 
-def configure(build):
+def configure(build, source=ROOT):
     cache = (ROOT / "build" / "CMakeCache.txt").read_text().splitlines()
     settings = dict(line.split("=", 1) for line in cache if line.startswith(("Python_EXECUTABLE:", "pybind11_DIR:")))
     subprocess.run(
-        ["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+        ["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
          *(f"-D{key}={value}" for key, value in settings.items())],
         check=True, stdout=subprocess.DEVNULL,
     )
@@ -111,13 +113,52 @@ def print_runner_figures(build, runs, count_instructions):
                   f"ratio {suite_count / empty_count:.2f}")
 
 
+def clean_build(source):
+    """(CPU seconds, wall seconds) of a clean build of `source` in its folder build/."""
+    build = source / "build"
+    shutil.rmtree(build, ignore_errors=True)
+    configure(build, source)
+    return measured(build_command(build))
+
+
+def print_build_comparison(revision, rounds):
+    """Clean builds of clean clones of HEAD and of `revision`, in turns, so that a change in
+    the machine's speed weighs on both alike."""
+    with tempfile.TemporaryDirectory(prefix="benchmark-clones-") as clones:
+        sides = {}
+        for name, commit in (("HEAD", "HEAD"), (revision, revision)):
+            clone = pathlib.Path(clones) / str(len(sides))
+            subprocess.run(["git", "clone", "-q", "--no-checkout", ROOT, clone], check=True)
+            subprocess.run(["git", "-C", clone, "checkout", "-q", "--detach", commit], check=True)
+            short = subprocess.run(["git", "-C", clone, "rev-parse", "--short", "HEAD"], check=True,
+                                   capture_output=True, text=True).stdout.strip()
+            sides[f"{name} ({short})" if name != short else name] = (clone, [])
+        for _ in range(rounds):
+            for clone, figures in sides.values():
+                figures.append(clean_build(clone))
+        functions, _ = surface(next(iter(sides.values()))[0] / "build")
+        print(f"clean builds of clean clones, {rounds} of each in turns, {os.cpu_count()} jobs (medians):")
+        cpus = []
+        for name, (_, figures) in sides.items():
+            cpu = statistics.median(figure[0] for figure in figures)
+            wall = statistics.median(figure[1] for figure in figures)
+            cpus.append(cpu)
+            print(f"  {name}: {cpu:.1f} CPU-s, {wall:.1f} s wall, {cpu / functions:.3f} CPU-s per registered function")
+        print(f"  ratio: {cpus[0] / cpus[1]:.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("--runner-only", action="store_true")
     parser.add_argument("--instructions", action="store_true")
+    parser.add_argument("--against", metavar="REV")
+    parser.add_argument("--rounds", type=int, default=3)
     arguments = parser.parse_args()
+    if arguments.against:
+        print_build_comparison(arguments.against, arguments.rounds)
+        return
     if arguments.runner_only:
         print_runner_figures(ROOT / "build", arguments.runs, arguments.instructions)
         return

@@ -1,0 +1,130 @@
+"""A server of child interpreters: it imports NumPy once, then forks a child for each request
+that it reads on its standard input, one JSON line each, and answers with a JSON line when the
+child has ended or has run out of time. A child runs `python <arguments>` (`-m module`,
+`-c code` or a script) in the directory and with the environment of the request, its standard
+output and error going to the files the request names, and ends as such an interpreter ends:
+it is one that has imported NumPy and nothing of the build, started in milliseconds instead of
+the tenth of a second that an interpreter start and NumPy's import take.
+
+Started by child_process.py, which falls back to a new interpreter for what a fork cannot
+give: interpreter options, or environment variables read at start-up (see START_VARIABLES)
+other than the server's."""
+
+import json
+import os
+import runpy
+import select
+import signal
+import sys
+import types
+
+import numpy  # noqa: F401 - imported once here, for every child
+
+# Read by the dynamic linker, the sanitizer runtimes, Python or NumPy's libraries when a
+# process starts: a child forked from the server keeps the server's.
+START_PREFIXES = ("LD_", "PYTHON", "OPENBLAS", "OMP_", "MKL_", "MALLOC_", "GLIBC_")
+START_SUFFIXES = ("SAN_OPTIONS",)
+
+
+def start_variables(environment):
+    """The variables of `environment` that a process reads as it starts (PYTHONPATH aside,
+    which a child applies itself)."""
+    return {
+        name: value
+        for name, value in environment.items()
+        if (name.startswith(START_PREFIXES) or name.endswith(START_SUFFIXES)) and name != "PYTHONPATH"
+    }
+
+
+def _python_path(environment):
+    return [entry for entry in environment.get("PYTHONPATH", "").split(os.pathsep) if entry]
+
+
+# The module path of an interpreter started without PYTHONPATH and without a first entry.
+_BASE_PATH = [entry for entry in sys.path[1:] if entry not in _python_path(os.environ)]
+
+
+def _wait(child, timeout, requests):
+    """The child's wait status, or None when it ran out of time (it is then killed). Ends the
+    server, killing the child, when its requester has gone."""
+    ended = os.pidfd_open(child)
+    try:
+        ready, _, _ = select.select([ended, requests], [], [], timeout)
+        if ended not in ready:
+            os.kill(child, signal.SIGKILL)
+            os.waitpid(child, 0)
+            if requests in ready:
+                sys.exit(0)
+            return None
+        return os.waitpid(child, 0)[1]
+    finally:
+        os.close(ended)
+
+
+def serve():
+    """Answers requests until its input ends; returns only in a child, with its request."""
+    requests = os.fdopen(os.dup(0), "rb", buffering=0)
+    replies = os.fdopen(os.dup(1), "wb", buffering=0)
+    empty = os.open(os.devnull, os.O_RDWR)
+    os.dup2(empty, 0)
+    os.dup2(empty, 1)
+    os.close(empty)
+    pending = b""
+    while True:
+        while b"\n" not in pending:
+            received = requests.read(65536)
+            if not received:
+                return None
+            pending += received
+        line, pending = pending.split(b"\n", 1)
+        request = json.loads(line)
+        child = os.fork()
+        if child == 0:
+            requests.close()
+            replies.close()
+            return request
+        status = _wait(child, request["timeout"], requests)
+        reply = {"timed_out": True} if status is None else {"returncode": os.waitstatus_to_exitcode(status)}
+        replies.write(json.dumps(reply).encode() + b"\n")
+
+
+def _redirect(path, descriptor, flags):
+    opened = os.open(path, flags, 0o600)
+    os.dup2(opened, descriptor)
+    os.close(opened)
+
+
+def run(request):
+    """Becomes `python <arguments>`: its exceptions and exit status end this process as they
+    would end that interpreter."""
+    os.chdir(request["cwd"])
+    os.environ.clear()
+    os.environ.update(request["env"])
+    _redirect(os.devnull, 0, os.O_RDONLY)
+    _redirect(request["stdout"], 1, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+    _redirect(request["stderr"], 2, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+    option, *rest = request["arguments"]
+    if option == "-m":
+        first_entry, (module, *arguments) = os.getcwd(), rest
+    elif option == "-c":
+        first_entry, (code, *arguments) = "", rest
+    else:
+        first_entry, arguments = os.path.dirname(os.path.realpath(option)), rest
+    sys.path[:] = [first_entry, *_python_path(request["env"]), *_BASE_PATH]
+    if option == "-m":
+        sys.argv = ["-m", *arguments]
+        runpy.run_module(module, run_name="__main__", alter_sys=True)
+    elif option == "-c":
+        sys.argv = ["-c", *arguments]
+        main = types.ModuleType("__main__")
+        sys.modules["__main__"] = main
+        exec(compile(code, "<string>", "exec"), main.__dict__)  # noqa: S102 - the child's own code
+    else:
+        sys.argv = [option, *arguments]
+        runpy.run_path(option, run_name="__main__")
+
+
+if __name__ == "__main__":
+    child_request = serve()
+    if child_request is not None:
+        run(child_request)
