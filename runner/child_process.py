@@ -46,12 +46,13 @@ def _timed_out(timeout):
 
 
 class _ForkServer:
-    """One fork server per test process, started on first use with the process's environment
-    of that moment."""
+    """A fork server of this test process, started on first use with the process's environment
+    of that moment, and the built modules of `preloaded` imported, where given."""
 
-    def __init__(self):
+    def __init__(self, preloaded):
         self.process = subprocess.Popen(
-            [sys.executable, str(_FORK_SERVER)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=ROOT
+            [sys.executable, str(_FORK_SERVER), *([preloaded] if preloaded else [])],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=ROOT,
         )
         self.start_variables = start_variables(os.environ)
         atexit.register(self.stop)
@@ -86,19 +87,22 @@ def _read_text(path):
     return path.read_bytes().decode(errors="replace") if path.exists() else ""
 
 
-_server = None
+_servers = {}  # the folder of built modules they preloaded, or None -> _ForkServer
 
 
-def run_python(arguments, timeout, cwd=None, env=None):
+def run_python(arguments, timeout, cwd=None, env=None, preloaded=None):
     """Runs `python <arguments>` in `cwd` with the environment `env` (by default this
     process's); returns (its standard output, None), or (what it wrote to its standard output,
-    why it did not end normally, with the end of what it wrote)."""
-    global _server
+    why it did not end normally, with the end of what it wrote). `preloaded`, a folder of built
+    modules, lets the child start with core_bindings and tests imported from it, for a child
+    that imports them before anything else."""
     environment = dict(os.environ if env is None else env)
-    if _server is None or _server.process.poll() is not None:
-        _server = _ForkServer()
-    if _server.serves(arguments, environment):
-        return _server.run(arguments, timeout, cwd or os.getcwd(), environment)
+    preloaded = str(preloaded) if preloaded else None
+    server = _servers.get(preloaded)
+    if server is None or server.process.poll() is not None:
+        server = _servers[preloaded] = _ForkServer(preloaded)
+    if server.serves(arguments, environment):
+        return server.run(arguments, timeout, cwd or os.getcwd(), environment)
     try:
         child = subprocess.run([sys.executable, *arguments], capture_output=True, text=True, timeout=timeout,
                                cwd=cwd, env=environment)

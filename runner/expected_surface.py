@@ -178,16 +178,19 @@ def _flatten(rows):
     return tuple(names)
 
 
-# Submodule name -> its function names in order of binding.
-EXPECTED_SURFACE = {
-    "io": IO,
-    "array": _flatten(ARRAY),
-    "array.factory": _flatten(FACTORY),
-    "node": NODE,
-    "data": DATA,
-    "navigation": NAVIGATION,
-    "learn_pybind11": LEARN_PYBIND11,
+# Submodule name -> the name of its table above, which a failure of the surface check names.
+TABLE_NAMES = {
+    "io": "IO",
+    "array": "ARRAY",
+    "array.factory": "FACTORY",
+    "node": "NODE",
+    "data": "DATA",
+    "navigation": "NAVIGATION",
+    "learn_pybind11": "LEARN_PYBIND11",
 }
+
+# Submodule name -> its function names in order of binding.
+EXPECTED_SURFACE = {submodule: _flatten(globals()[table]) for submodule, table in TABLE_NAMES.items()}
 
 # The typed families as (submodule, names of the family), for checks that a family is bound whole.
 FAMILIES = tuple(

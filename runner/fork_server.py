@@ -7,8 +7,11 @@ it is one that has imported NumPy and nothing of the build, started in milliseco
 the tenth of a second that an interpreter start and NumPy's import take.
 
 Started by child_process.py, which falls back to a new interpreter for what a fork cannot
-give: interpreter options, or environment variables read at start-up (see START_VARIABLES)
-other than the server's."""
+give: interpreter options, or environment variables read at start-up (see START_PREFIXES)
+other than the server's. Given a folder of built modules as its argument, the server imports
+core_bindings and tests from it as well, for children that would import them first.
+
+    python fork_server.py [<folder of built modules>]"""
 
 import json
 import os
@@ -125,6 +128,10 @@ def run(request):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        sys.path.insert(0, sys.argv[1])
+        import core_bindings  # noqa: F401
+        import tests  # noqa: F401
     child_request = serve()
     if child_request is not None:
         run(child_request)

@@ -9,6 +9,7 @@ import sys
 
 import pytest
 
+import built_modules
 import child_process
 from child_process import in_child_process, run_python
 
@@ -117,8 +118,12 @@ def test_a_passing_case_in_a_forked_copy_leaves_this_process_as_it_was():
     assert touched == []
 
 
-def test_one_fork_server_serves_every_child_of_a_test_process():
-    run_python(["-c", "pass"], 60)
-    server = child_process._server.process
-    run_python(["-c", "pass"], 60)
-    assert child_process._server.process is server and server.poll() is None
+def test_one_fork_server_serves_every_child_of_a_test_process_and_another_those_with_the_build_preloaded():
+    code = "import sys; print(sorted({'numpy', 'core_bindings', 'tests'} & set(sys.modules)))"
+    servers = []
+    for preloaded, imported in ((None, "['numpy']"), (built_modules.PYTHON_DIR, "['core_bindings', 'numpy', 'tests']")):
+        for _ in range(2):
+            assert run_python(["-c", code], 60, preloaded=preloaded) == (imported + "\n", None)
+            servers.append(child_process._servers[preloaded and str(preloaded)].process)
+    assert servers[0] is servers[1] and servers[2] is servers[3] and servers[0] is not servers[2]
+    assert [server.poll() for server in servers] == [None] * 4

@@ -3,14 +3,12 @@ function that the fault touches fails with exactly the exception and message it 
 after printing what it must print; the functions of its family that the fault leaves alone
 still pass; and no call of the suite crashes or hangs."""
 
-import importlib
-
 import pytest
 
 import planted
 import registered
+from planted.catalog import FAULTS
 
-FAULTS = [fault for topic in planted.TOPICS for fault in importlib.import_module(f"planted.{topic}_faults").FAULTS]
 SIGNATURE_RESULTS = {call.case_id: call.result for call in registered.calls()}
 
 

@@ -1,37 +1,128 @@
-"""The suite itself: every function that `tests` registers is a test case of its own, named by
-its submodule and Python name. A conversion function that takes the copy flag runs once with
-True and once with False. A call passes when it returns what its signature promises, or when
-it raises exactly the error that suite_expectations names for it."""
+"""The suite itself: every function that `tests` registers is a test item of its own, below its
+submodule: runner/test_suite.py::array.factory::zeros_c_order_float. A conversion function that
+takes the copy flag runs once with True and once with False, as
+from_carray_toArray1D_int32[copy=True] and [copy=False]. A call passes when it returns what its
+signature promises, or when it raises exactly the error that suite_expectations names for it.
+
+The items are collected by the plugin main_job (the file is no module of test functions). A
+failing item reports, in a few lines, the call as made, the C++ function with its file and line,
+and the exception as the function raised it; its location is that C++ definition."""
+
+import os
+import tempfile
 
 import pytest
+from _pytest._code.code import ReprEntry, ReprExceptionInfo, ReprFileLocation, ReprTraceback
 
+import cpp_sources
 import registered
 from suite_expectations import EXPECTED_ERRORS
 
-# The file functions write under their default names, relative to the working directory; the
-# other calls touch no file and need no directory of their own.
-CALLS = [pytest.param(call, id=call.case_id) for call in registered.calls()]
-FILE_CALLS = [param for param in CALLS if param.id.startswith("io ")]
-OTHER_CALLS = [param for param in CALLS if not param.id.startswith("io ")]
+
+class SuiteFile(pytest.File):
+    def collect(self):
+        for submodule in registered.SUBMODULES:
+            yield Submodule.from_parent(self, name=submodule)
+
+
+class Submodule(pytest.Collector):
+    def collect(self):
+        for call in registered.calls_of(self.name):
+            yield RegisteredCall.from_parent(self, name=registered.item_name(call), call=call)
+
+
+class CallFailed(Exception):
+    """What a call did instead of what it must: a one-line summary, and (label, text) lines."""
+
+    def __init__(self, summary, *lines):
+        super().__init__(summary)
+        self.summary = summary
+        self.lines = lines
+
+
+class RegisteredCall(pytest.Item):
+    def __init__(self, *, call, **kwargs):
+        super().__init__(**kwargs)
+        self.call = call
+        self.cpp = cpp_sources.cpp_function(call.submodule, call.name)
+
+    def runtest(self):
+        if self.call.submodule == "io":
+            # The file functions write under their default names, in the working directory.
+            with tempfile.TemporaryDirectory(prefix="suite-io-") as directory:
+                saved = os.getcwd()
+                os.chdir(directory)
+                try:
+                    check(self.call)
+                finally:
+                    os.chdir(saved)
+        else:
+            check(self.call)
+
+    def reportinfo(self):
+        if self.cpp and self.cpp.path:
+            return self.cpp.path, self.cpp.line - 1, self.display_name()
+        return self.path, None, self.display_name()
+
+    def display_name(self):
+        """Submodule and name as a selection names them, with the copy flag."""
+        return f"{self.call.submodule}.{registered.item_name(self.call)}"
+
+    def repr_failure(self, excinfo, style=None):
+        if not isinstance(excinfo.value, CallFailed):
+            return super().repr_failure(excinfo, style)
+        path, line = self.cpp_place()
+        failure = excinfo.value
+        if self.config.getoption("tbstyle") == "line":
+            # The one line names the function too: a family's members share file and line.
+            function = self.cpp.name if self.cpp else self.display_name()
+            return ReprExceptionInfo(ReprTraceback([], None, "value"), ReprFileLocation(path, line, f"{function}: {failure.summary}"))
+        report = [f"called   {called_as(self.call)}", f"C++      {self.cpp_text()}"]
+        report += [f"{label:<8} {part}" for label, text in failure.lines for part in text.splitlines() or [""]]
+        entry = ReprEntry(report, None, None, None, "value")
+        return ReprExceptionInfo(ReprTraceback([entry], None, "value"), ReprFileLocation(path, line, failure.summary))
+
+    def cpp_place(self):
+        """(path from where the caller stands, line) of the C++ definition, or of this file."""
+        if self.cpp and self.cpp.path:
+            return os.path.relpath(self.cpp.path, self.config.invocation_params.dir), self.cpp.line
+        return os.path.relpath(self.path, self.config.invocation_params.dir), 0
+
+    def cpp_text(self):
+        if self.cpp is None:
+            return "not in the registration lists of module/"
+        if self.cpp.path is None:
+            return f"{self.cpp.name}, whose definition was not found (or found twice) in the sources"
+        path, line = self.cpp_place()
+        return f"{self.cpp.name} at {path}:{line}"
+
+
+def called_as(call):
+    arguments = {"node": 'Node("a")', (): "", (True,): "True", (False,): "False"}[call.arguments]
+    return f"tests.{call.submodule}.{call.name}({arguments})"
+
+
+def exception_text(error):
+    kind = type(error)
+    name = kind.__qualname__ if kind.__module__ == "builtins" else f"{kind.__module__}.{kind.__qualname__}"
+    return f"{name}: {error}"
 
 
 def check(call):
-    expected_error = EXPECTED_ERRORS.get(call.case_id)
-    if expected_error:
-        error_class, message = expected_error
-        with pytest.raises(error_class) as raised:
-            registered.make_call(call)
-        assert str(raised.value) == message
-        return
-    assert registered.result_type_of(registered.make_call(call)) == call.result
-
-
-@pytest.mark.parametrize("call", FILE_CALLS)
-def test_registered_file_function(call, tmp_path, monkeypatch):
-    monkeypatch.chdir(tmp_path)
-    check(call)
-
-
-@pytest.mark.parametrize("call", OTHER_CALLS)
-def test_registered_function(call):
-    check(call)
+    expected = EXPECTED_ERRORS.get(call.case_id)
+    expected_text = expected and f"{expected[0].__name__}: {expected[1]}"
+    try:
+        returned = registered.make_call(call)
+    except Exception as error:  # noqa: BLE001 - every exception is an outcome to judge
+        if expected and isinstance(error, expected[0]) and str(error) == expected[1]:
+            return
+        raised = exception_text(error)
+        if expected:
+            raise CallFailed(f"{raised}, expected {expected_text}", ("raised", raised), ("expected", expected_text))
+        raise CallFailed(raised, ("raised", raised))
+    result = registered.result_type_of(returned)
+    if expected:
+        raise CallFailed(f"returned {result}, expected {expected_text}", ("returned", result), ("expected", expected_text))
+    if result != call.result:
+        promise = f"{result}, where its signature promises {call.result}"
+        raise CallFailed(f"returned {promise}", ("returned", promise))

@@ -5,7 +5,7 @@ import pytest
 
 import registered
 import tests
-from expected_surface import EXPECTED_SURFACE, FAMILIES
+from expected_surface import EXPECTED_SURFACE, FAMILIES, TABLE_NAMES
 
 ALL_FUNCTIONS = [
     pytest.param(submodule_name, name, function, id=f"{submodule_name} {name}")
@@ -37,10 +37,45 @@ def expected_signature(submodule_name, name):
     return "", "None", None
 
 
+def surface_difference(submodule_name, bound, listed):
+    """How the names a submodule binds differ from its table, naming the table to update; None
+    when they do not."""
+    if bound == listed:
+        return None
+    table = f"{TABLE_NAMES[submodule_name]} in runner/expected_surface.py"
+    added = [name for name in bound if name not in listed]
+    missing = [name for name in listed if name not in bound]
+    found = [f"bound but not listed: {', '.join(added)}"] if added else []
+    found += [f"listed but not bound: {', '.join(missing)}"] if missing else []
+    if not found:
+        index = next(i for i, (one, other) in enumerate(zip(bound, listed)) if one != other)
+        found = [f"bound in another order: {bound[index]!r} at index {index}, where the table has {listed[index]!r}"]
+    return (
+        f"tests.{submodule_name} does not bind the names of {table} in its order ({'; '.join(found)}): "
+        f"a registration was added, removed or moved, so update {table} to match, "
+        "a typed family as one row family(base, type list)"
+    )
+
+
 @pytest.mark.parametrize("submodule_name", registered.SUBMODULES)
 def test_each_submodule_binds_its_names_in_the_order_of_the_registration_tables(submodule_name):
     names = tuple(name for name, _ in registered.functions_of(submodule_name))
-    assert names == EXPECTED_SURFACE[submodule_name]
+    difference = surface_difference(submodule_name, names, EXPECTED_SURFACE[submodule_name])
+    assert difference is None, difference
+
+
+@pytest.mark.parametrize(
+    ("bound", "says"),
+    [
+        pytest.param(("a", "new", "b", "c"), "bound but not listed: new)", id="added"),
+        pytest.param(("a", "c"), "listed but not bound: b)", id="removed"),
+        pytest.param(("a", "c", "b"), "bound in another order: 'c' at index 1, where the table has 'b')", id="moved"),
+    ],
+)
+def test_a_surface_difference_names_the_table_to_update(bound, says):
+    difference = surface_difference("node", bound, ("a", "b", "c"))
+    assert says in difference
+    assert "update NODE in runner/expected_surface.py" in difference
 
 
 @pytest.mark.parametrize(

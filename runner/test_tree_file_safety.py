@@ -58,11 +58,12 @@ print(json.dumps(outcome_of(case)))
 
 
 def run_in_child(body, **args):
-    """The outcome of `case()` defined by `body`, run in a new interpreter."""
+    """The outcome of `case()` defined by `body`, run in a child interpreter (one that has the
+    built modules imported already)."""
     build = str(pathlib.Path(core_bindings.__file__).parent)
     runner = str(pathlib.Path(__file__).resolve().parent)
     script = CHILD_PRELUDE.format(build=build, runner=runner, args=json.dumps(args)) + textwrap.dedent(body) + CHILD_EPILOGUE
-    output, problem = run_python(["-c", script], CHILD_TIME_LIMIT)
+    output, problem = run_python(["-c", script], CHILD_TIME_LIMIT, preloaded=build)
     if problem or not output.strip():
         pytest.fail(problem or "the child process printed no outcome")
     return json.loads(output.splitlines()[-1])

@@ -1,0 +1,73 @@
+"""The pytest plugin of the main job, loaded by pytest.ini in every run: collects
+runner/test_suite.py as one item per registered call, chooses items by the registered names
+(--select), and with --main-job runs the suite alone when no test path or node id is given."""
+
+import pathlib
+
+import pytest
+
+SUITE_FILE = pathlib.Path(__file__).resolve().parent / "test_suite.py"
+
+
+def pytest_addoption(parser):
+    group = parser.getgroup("main job")
+    group.addoption(
+        "--select", action="append", default=[], metavar="NAME",
+        help="run the registered functions that NAME chooses: a submodule (array.factory), "
+        "a function with or without its submodule (node.test_detach_2, test_detach_2), or "
+        "shell wildcards in either (zeros_c_order_*); repeat to choose more",
+    )
+    group.addoption(
+        "--main-job", action="store_true",
+        help="with no test path or node id given, run runner/test_suite.py alone",
+    )
+
+
+def pytest_configure(config):
+    if not config.getoption("main_job"):
+        return
+    if config.args_source != pytest.Config.ArgsSource.ARGS:
+        config.args, config.args_source = [str(SUITE_FILE)], pytest.Config.ArgsSource.ARGS
+        return
+    # Paths are the caller's; a node id that names no path from there is read from the
+    # repository, as pytest prints node ids.
+    config.args = [_from_repository(argument, config) for argument in config.args]
+
+
+def _from_repository(argument, config):
+    path, separator, rest = argument.partition("::")
+    if (config.invocation_params.dir / path).exists() or not (config.rootpath / path).exists():
+        return argument
+    return str(config.rootpath / path) + separator + rest
+
+
+def pytest_pycollect_makemodule(module_path, parent):
+    if module_path == SUITE_FILE:
+        import test_suite  # noqa: PLC0415 - needs the built modules, which conftest makes importable
+
+        return test_suite.SuiteFile.from_parent(parent, path=module_path)
+    return None
+
+
+def pytest_collection_modifyitems(config, items):
+    patterns = config.getoption("select")
+    if not patterns:
+        return
+    import registered  # noqa: PLC0415
+    import test_suite  # noqa: PLC0415
+
+    chosen = {pattern: [] for pattern in patterns}
+    for item in items:
+        if isinstance(item, test_suite.RegisteredCall):
+            for pattern in patterns:
+                if registered.selects(pattern, item.call):
+                    chosen[pattern].append(item)
+    unmatched = [pattern for pattern, matched in chosen.items() if not matched]
+    if unmatched:
+        raise pytest.UsageError(
+            f"--select {' '.join(unmatched)}: no registered function of the collected items has that name"
+        )
+    kept = {id(item) for matched in chosen.values() for item in matched}
+    config.hook.pytest_deselected(items=[item for item in items if id(item) not in kept])
+    items[:] = [item for item in items if id(item) in kept]
+

@@ -1,0 +1,69 @@
+"""A planted fault chosen by hand for a pytest run, loaded by pytest.ini in every run:
+--planted-fault NAME loads the fault object of NAME's topic into the process's global scope
+and sets PLANTED_FAULT before anything loads the library, as the children of the planted-fault
+tests do; --planted-faults lists the faults with their descriptions."""
+
+import json
+import os
+import subprocess
+import sys
+
+import pytest
+
+import planted
+import suite_paths
+
+_PLANTED = pytest.StashKey()
+
+
+def pytest_addoption(parser):
+    group = parser.getgroup("planted faults")
+    group.addoption("--planted-fault", metavar="NAME", help="run with the planted fault NAME in the library")
+    group.addoption("--planted-faults", action="store_true", help="list the planted faults with their descriptions")
+
+
+def _catalog(*arguments):
+    """The catalog's answer from a child process, which may load the library: this one must not
+    before the fault is in place."""
+    environment = dict(os.environ, PYTHONPATH=str(suite_paths.RUNNER_DIR))
+    return subprocess.run(
+        [sys.executable, "-m", "planted.catalog", *arguments], capture_output=True, text=True, env=environment,
+    )
+
+
+@pytest.hookimpl(tryfirst=True)
+def pytest_load_initial_conftests(early_config):
+    name = early_config.known_args_namespace.planted_fault
+    if not name:
+        return
+    answer = _catalog(name)
+    if answer.returncode != 0:
+        raise pytest.UsageError(answer.stderr.strip() or f"the catalog of planted faults failed ({answer.returncode})")
+    fault = json.loads(answer.stdout)
+    os.environ["PLANTED_FAULT"] = name
+    objects = planted.load_faults(planted.shared_object(fault["topic"]))
+    early_config.stash[_PLANTED] = (name, fault, objects)
+
+
+def pytest_cmdline_main(config):
+    if not config.getoption("planted_faults"):
+        return None
+    answer = _catalog()
+    sys.stdout.write(answer.stdout)
+    sys.stderr.write(answer.stderr)
+    return answer.returncode
+
+
+def pytest_report_header(config):
+    if _PLANTED in config.stash:
+        name, fault, _ = config.stash[_PLANTED]
+        return [f"planted fault: {name} ({fault['topic']}): {fault['description']}"]
+    return None
+
+
+def pytest_terminal_summary(terminalreporter, config):
+    # Under pytest-xdist the workers make the calls, and this process's count says nothing.
+    if _PLANTED not in config.stash or getattr(config.option, "dist", "no") != "no":
+        return
+    name, _, objects = config.stash[_PLANTED]
+    terminalreporter.write_line(f"planted fault {name} changed what the library did {objects.planted_fault_uses()} time(s)")

@@ -1,0 +1,155 @@
+"""The main job as scripts/run-suite runs it, in a child pytest process started where the
+caller stands: each way of choosing runs exactly its items, relative paths are the caller's,
+and a failing item reports its call, its C++ function and definition, and its exception."""
+
+import os
+import pathlib
+import xml.etree.ElementTree as ElementTree
+
+import pytest
+
+import registered
+from child_process import run_python
+from planted.catalog import FAULTS
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TIME_BOUND_SECONDS = 120
+CASE_IDS = [call.case_id for call in registered.calls()]
+
+
+def main_job(arguments, cwd):
+    """The child's standard output and exit status, as scripts/run-suite would run it."""
+    output, problem = run_python(
+        ["-m", "pytest", "-c", str(ROOT / "pytest.ini"), "--rootdir", str(ROOT), "--main-job", "-p", "no:xdist",
+         *arguments],
+        TIME_BOUND_SECONDS, cwd=cwd,
+    )
+    return output, problem
+
+
+def node_id(case_id):
+    """A case id's pytest node id, relative to the repository."""
+    submodule, name, *flag = case_id.split(" ")
+    return f"runner/test_suite.py::{submodule}::{name}" + (f"[{flag[0]}]" if flag else "")
+
+
+def listed(arguments, cwd):
+    output, problem = main_job(["--collect-only", "-q", *arguments], cwd)
+    assert problem is None, problem
+    return [line for line in output.splitlines() if line.startswith("runner/")]
+
+
+def named(submodule=None, name=None, starting=None):
+    """The case ids of a submodule, a name, or names that start so."""
+    chosen = []
+    for case_id in CASE_IDS:
+        its_submodule, its_name = case_id.split(" ")[:2]
+        if (submodule in (None, its_submodule) and name in (None, its_name)
+                and (starting is None or its_name.startswith(starting))):
+            chosen.append(case_id)
+    return chosen
+
+
+@pytest.mark.parametrize(
+    ("arguments", "from_runner", "chosen"),
+    [
+        pytest.param([], False, CASE_IDS, id="nothing-chosen-is-the-whole-suite"),
+        pytest.param(["--select", "array.factory"], False, named("array.factory"), id="a-submodule"),
+        pytest.param(["--select", "array"], False, named("array"), id="a-submodule-without-the-one-below-it"),
+        pytest.param(["--select", "node.test_detach_2"], False, ["node test_detach_2"], id="a-function"),
+        pytest.param(["--select", "isNone"], False, ["array isNone", "data isNone"], id="a-name-in-each-submodule"),
+        pytest.param(["--select", "zeros_c_order_*"], False, named(starting="zeros_c_order_"), id="a-family"),
+        pytest.param(
+            ["--select", "array.factory.from_vector_toArray2D_*"], False,
+            named("array.factory", starting="from_vector_toArray2D_"), id="a-family-with-the-copy-flag",
+        ),
+        pytest.param(
+            ["--select", "data", "--select", "learn_pybind11.pointerAccess"], False,
+            [*named("data"), "learn_pybind11 pointerAccess"], id="two-choices",
+        ),
+        pytest.param(
+            ["runner/test_suite.py::array.factory::from_carray_toArray1D_int32[copy=False]"], False,
+            ["array.factory from_carray_toArray1D_int32 copy=False"], id="a-node-id",
+        ),
+        pytest.param(
+            ["runner/test_suite.py::array.factory::from_carray_toArray1D_int32"], False,
+            named("array.factory", "from_carray_toArray1D_int32"), id="a-node-id-without-its-parameter",
+        ),
+        pytest.param(["test_suite.py::node"], True, named("node"), id="a-node-id-from-where-the-caller-stands"),
+        pytest.param(["-k", "node and test_detach"], False, named("node", starting="test_detach_"), id="pytest's-k"),
+    ],
+)
+def test_each_way_of_choosing_runs_exactly_its_items(arguments, from_runner, chosen, tmp_path):
+    assert chosen
+    assert listed(arguments, ROOT / "runner" if from_runner else tmp_path) == [node_id(case) for case in chosen]
+
+
+def test_a_name_that_chooses_nothing_is_an_error(tmp_path):
+    _, problem = main_job(["--collect-only", "-q", "--select", "node.test_detach_9"], tmp_path)
+    assert "exit status 4" in problem
+    assert "--select node.test_detach_9: no registered function of the collected items has that name" in problem
+
+
+def test_relative_paths_are_the_callers(tmp_path):
+    _, problem = main_job(["--select", "node.test_detach_2", "--junitxml=rel.xml"], tmp_path)
+    assert problem is None, problem
+    cases = ElementTree.parse(tmp_path / "rel.xml").getroot().iter("testcase")
+    assert [case.get("name") for case in cases] == ["test_detach_2"]
+    assert not (ROOT / "rel.xml").exists()
+
+
+def fault_row(fault_name, case_id):
+    """The class, message and printed text that the planted-fault table expects of the call."""
+    (fault,) = [fault for fault in FAULTS if fault.name == fault_name]
+    expected = fault.fails[case_id]
+    error, printed = (expected.error, expected.text) if hasattr(expected, "error") else (expected, "")
+    return f"{type(error).__name__}: {error}", printed
+
+
+def line_of(path, text):
+    return (ROOT / path).read_text().splitlines().index(text) + 1
+
+
+@pytest.mark.parametrize(
+    ("fault", "case_id", "called", "cpp", "definition"),
+    [
+        pytest.param(
+            "zeros_returns_five_elements", "array.factory zeros_c_order_float",
+            "tests.array.factory.zeros_c_order_float()", "factory_tests::zeros_c_order<float>",
+            ("factory/filled_arrays.cpp", "void zeros_c_order()"), id="a-typed-family-member",
+        ),
+        pytest.param(
+            "array_copies_memory_it_does_not_own", "array.factory from_carray_toArray2D_float copy=False",
+            "tests.array.factory.from_carray_toArray2D_float(False)", "factory_tests::from_carray_toArray2D<float>",
+            ("factory/carray_conversions.cpp", "void from_carray_toArray2D(bool copy)"), id="a-call-that-prints-first",
+        ),
+        pytest.param(
+            "children_stop_after_two", "node test_detach_2", "tests.node.test_detach_2()", "node_tests::test_detach_2",
+            ("tree/node_detach.cpp", "void test_detach_2()"), id="a-plain-function",
+        ),
+    ],
+)
+def test_a_failing_item_reports_its_call_cpp_function_definition_and_exception(fault, case_id, called, cpp, definition):
+    raised, printed = fault_row(fault, case_id)
+    place = f"{definition[0]}:{line_of(*definition)}"
+    selection = node_id(case_id)
+    output, problem = main_job(["-q", "--planted-fault", fault, selection], ROOT)
+    assert "exit status 1" in problem
+    lines = output.splitlines()
+    start = lines.index(next(line for line in lines if line.startswith("___"))) + 1
+    report = lines[start : start + 3]
+    assert report == [f"called   {called}", f"C++      {cpp} at {place}", f"raised   {raised}"]
+    captured = lines[start + 3 : lines.index(next(line for line in lines if line.startswith("planted fault ")))]
+    assert [line for line in captured if "Captured stdout call" not in line] == printed.splitlines()
+    assert any("Captured stdout call" in line for line in captured) == bool(printed)
+    # No frame of the runner, no object's address.
+    assert "runner/" not in "\n".join(lines[start:]).replace(selection, "") and " at 0x" not in output
+
+
+def test_the_one_line_report_names_the_cpp_function_where_the_caller_stands(tmp_path):
+    raised, _ = fault_row("zeros_returns_five_elements", "array.factory zeros_c_order_float")
+    output, _ = main_job(["-q", "--tb=line", "--planted-fault", "zeros_returns_five_elements",
+                          "--select", "array.factory.zeros_c_order_float"], tmp_path)
+    source = os.path.relpath(ROOT / "factory" / "filled_arrays.cpp", tmp_path)
+    line = line_of("factory/filled_arrays.cpp", "void zeros_c_order()")
+    assert f"{source}:{line}: factory_tests::zeros_c_order<float>: {raised}" in output.splitlines()

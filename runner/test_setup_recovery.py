@@ -1,0 +1,186 @@
+"""scripts/setup on a throwaway copy: a copy of the scripts beside a small CMake project, and a
+stand-in for CPython 3.10 that answers what set-up asks of an interpreter, makes a stand-in
+virtual environment and records pip's installs. Set-up stops on Ctrl-C at each step with a
+non-zero status, and the next run does again what did not finish; a Python that is not
+CPython 3.10 is refused with what it is, and an absent one says nothing."""
+
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import time
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TIME_BOUND_SECONDS = 60
+
+# Holds a step while the file "hold-<step>" is in the copy, after writing "holding-<step>". A
+# held virtual environment ends normally on SIGINT, as Python's venv may.
+STAND_IN_PYTHON = r"""#!/bin/bash
+copy=$(cd "$(dirname "$0")" && while [ ! -f CMakeLists.txt ] && [ "$PWD" != / ]; do cd ..; done; pwd)
+hold() {
+    [ -f "$copy/hold-$1" ] || return 0
+    touch "$copy/holding-$1"
+    sleep 30
+}
+case "$*" in
+    *python_implementation*) echo "${STAND_IN_IS:-CPython 3.10.13}" ;;
+    "-m venv "*)
+        mkdir -p "$3/bin"
+        cp "$0" "$3/bin/python"
+        trap 'exit 0' INT
+        hold venv ;;
+    "-m pip install"*) hold pip; echo "$*" >> "$copy/pip-installs" ;;
+    "-m pybind11 --cmakedir") echo "$copy" ;;
+    *) echo "the stand-in Python cannot do: $*" >&2; exit 1 ;;
+esac
+"""
+
+# Configures after a hold, fails while "fail-configuration" is in the copy, and its build
+# writes "built".
+PROJECT = """cmake_minimum_required(VERSION 3.18)
+project(setup_check LANGUAGES NONE)
+if(EXISTS ${CMAKE_SOURCE_DIR}/hold-configuration)
+  file(WRITE ${CMAKE_SOURCE_DIR}/holding-configuration "")
+  execute_process(COMMAND sleep 30)
+endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/fail-configuration)
+  message(FATAL_ERROR "told to fail")
+endif()
+add_custom_target(built ALL COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/built)
+"""
+
+
+@pytest.fixture
+def copy(tmp_path):
+    copy = tmp_path / "copy"
+    # The scripts, which set-up sources its helpers from.
+    shutil.copytree(ROOT / "scripts", copy / "scripts", ignore=shutil.ignore_patterns("__pycache__"))
+    (copy / "CMakeLists.txt").write_text(PROJECT)
+    (copy / "requirements.txt").write_text("numpy\n")
+    python = copy / "stand-in" / "python3.10"
+    python.parent.mkdir()
+    python.write_text(STAND_IN_PYTHON)
+    python.chmod(0o755)
+    return copy
+
+
+def environment(copy, **settings):
+    """An environment of its own, with no python3.10 on the PATH nor under PYENV_ROOT."""
+    variables = {
+        "PATH": f"{copy / 'path'}:/usr/local/bin:/usr/bin:/bin",
+        "HOME": str(copy),
+        "PYENV_ROOT": str(copy / "no-pyenv"),
+        "PYTHON310": str(copy / "stand-in" / "python3.10"),
+        "LANG": "C.UTF-8",
+    }
+    variables.update(settings)
+    return {name: value for name, value in variables.items() if value is not None}
+
+
+def run_setup(copy, **settings):
+    return subprocess.run(
+        [copy / "scripts" / "setup"], cwd=copy, env=environment(copy, **settings),
+        capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+    )
+
+
+def interrupted_setup(copy, step):
+    """Runs set-up until it holds at `step`, then Ctrl-C: SIGINT to its process group."""
+    (copy / f"hold-{step}").touch()
+    started = subprocess.Popen(
+        [copy / "scripts" / "setup"], cwd=copy, env=environment(copy),
+        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, start_new_session=True,
+    )
+    deadline = time.monotonic() + TIME_BOUND_SECONDS
+    while not (copy / f"holding-{step}").exists():
+        assert started.poll() is None and time.monotonic() < deadline, f"set-up never reached {step}"
+        time.sleep(0.05)
+    os.killpg(started.pid, signal.SIGINT)
+    output, _ = started.communicate(timeout=TIME_BOUND_SECONDS)
+    (copy / f"hold-{step}").unlink()
+    return started.returncode, output
+
+
+@pytest.mark.parametrize(
+    ("step", "next_step", "repaired"),
+    [
+        ("venv", "installing Python packages", "making the virtual environment"),
+        ("pip", "configuring", "making the virtual environment"),
+        ("configuration", "Built target", "configuring"),
+    ],
+)
+def test_ctrl_c_stops_setup_at_its_step_and_the_next_run_does_the_step_again(copy, step, next_step, repaired):
+    status, output = interrupted_setup(copy, step)
+    assert status != 0, output
+    assert "[setup] interrupted" in output
+    assert next_step not in output
+    again = run_setup(copy)
+    assert again.returncode == 0, again.stdout + again.stderr
+    assert repaired in again.stdout
+    assert (copy / ".venv" / ".setup-made").exists() and not (copy / ".venv" / ".setup-installing").exists()
+    assert (copy / "pip-installs").read_text().count("install") == 1
+    assert (copy / "build" / "built").exists()
+
+
+def test_a_build_folder_whose_configuration_failed_is_configured_again(copy):
+    (copy / "fail-configuration").touch()
+    failed = run_setup(copy)
+    assert failed.returncode != 0 and (copy / "build" / "CMakeCache.txt").exists()
+    (copy / "fail-configuration").unlink()
+    again = run_setup(copy)
+    assert again.returncode == 0, again.stdout + again.stderr
+    assert f"[setup] configuring {copy / 'build'} again: no configuration of it is known to have finished" in again.stdout
+    assert (copy / "build" / "built").exists()
+
+
+def stand_in_on_path(copy, answer):
+    """A python3.10 on the PATH: the stand-in answering `answer`, or a pyenv shim without it."""
+    path = copy / "path"
+    path.mkdir()
+    if answer is None:
+        shim = "#!/bin/sh\necho 'pyenv: python3.10: command not found' >&2\nexit 127\n"
+        (path / "python3.10").write_text(shim)
+    else:
+        (path / "python3.10").write_text(f"#!/bin/sh\necho '{answer}'\n")
+    (path / "python3.10").chmod(0o755)
+    return path / "python3.10"
+
+
+@pytest.mark.parametrize(
+    ("settings", "on_path", "message"),
+    [
+        pytest.param(
+            {"STAND_IN_IS": "CPython 3.11.7"}, False,
+            "PYTHON310 is CPython 3.11.7 ({stand_in}): set it to a CPython 3.10", id="PYTHON310-another-version",
+        ),
+        pytest.param(
+            {"STAND_IN_IS": "PyPy 3.10.14"}, False,
+            "PYTHON310 is PyPy 3.10.14 ({stand_in}): set it to a CPython 3.10", id="PYTHON310-another-implementation",
+        ),
+        pytest.param(
+            {"PYTHON310": "/nonexistent/python3.10"}, False,
+            "PYTHON310 is /nonexistent/python3.10, which does not run as Python: set it to a CPython 3.10",
+            id="PYTHON310-missing",
+        ),
+        pytest.param(
+            {"PYTHON310": None}, None,
+            "no CPython 3.10 found: install pyenv's 3.10.13 or set PYTHON310", id="a-shim-without-python3.10",
+        ),
+        pytest.param(
+            {"PYTHON310": None}, "CPython 3.9.18",
+            "no CPython 3.10 found ({path_python} is CPython 3.9.18): install pyenv's 3.10.13 or set PYTHON310",
+            id="python3.10-of-another-version",
+        ),
+    ],
+)
+def test_a_python_that_is_no_cpython_3_10_is_refused_saying_what_it_is(copy, settings, on_path, message):
+    path_python = stand_in_on_path(copy, on_path) if on_path is not False else None
+    refused = run_setup(copy, **settings)
+    assert refused.returncode == 1
+    expected = message.format(stand_in=copy / "stand-in" / "python3.10", path_python=path_python)
+    # That line alone: no shell error, nothing from an absent candidate.
+    assert refused.stderr == expected + "\n"
+    assert not (copy / ".venv").exists()
