@@ -73,8 +73,8 @@ void requireFilledArrayStrides(const Array& array, const FilledArray& expected, 
 }
 
 // Count first, then the elements in storage order, then the first and the second stride.
-// Elements that cannot be read from the data pointer are not: the strides, checked first
-// then, report the fault where they are not the expected ones.
+// An element that cannot be read from the data pointer is not: the strides, checked then,
+// report the fault where they are not the expected ones.
 template <class T>
 void requireFilledArray(Array& array, const FilledArray& expected)
 {
@@ -84,13 +84,13 @@ void requireFilledArray(Array& array, const FilledArray& expected)
     }
     if (expected.wrongElement != nullptr) {
         const T* elements = array.getPointerOfModifiableDataFast<T>();
-        const std::string problem = whyUnreadable(array, elements, array.size());
-        if (!problem.empty()) {
-            requireFilledArrayStrides<T>(array, expected, family);
-            throw pybind11::value_error(family + problem);
-        }
         const T value = static_cast<T>(expected.value);
         for (size_t i = 0; i < array.size(); ++i) {
+            const std::string problem = whyUnreadable(array, elements, i, 1);
+            if (!problem.empty()) {
+                requireFilledArrayStrides<T>(array, expected, family);
+                throw pybind11::value_error(family + problem);
+            }
             if (!matchesExpected(elements[i], value)) {
                 throw pybind11::value_error(family + expected.wrongElement + std::to_string(i));
             }

@@ -60,8 +60,11 @@ void uniformFromCount_endpoint_true()
     if (range.size() != count) {
         throw pybind11::value_error("uniformFromCount endpoint=true: wrong size");
     }
-    const T* elements = readableElements<T>(range, count, "uniformFromCount endpoint=true: ");
-    if (!matchesExpected(elements[0], T(0)) || !matchesExpected(elements[count - 1], T(1))) {
+    const T* elements = range.getPointerOfModifiableDataFast<T>();
+    const std::string failure = "uniformFromCount endpoint=true: ";
+    // The first element decides before the last one is read.
+    if (!matchesExpected(elementAt(range, elements, 0, failure), T(0))
+        || !matchesExpected(elementAt(range, elements, count - 1, failure), T(1))) {
         throw pybind11::value_error("uniformFromCount endpoint=true: incorrect first or last value");
     }
 }
@@ -74,8 +77,8 @@ void uniformFromCount_endpoint_false()
     if (range.size() != count) {
         throw pybind11::value_error("uniformFromCount endpoint=false: wrong size");
     }
-    const T* elements = readableElements<T>(range, count, "uniformFromCount endpoint=false: ");
-    if (matchesExpected(elements[count - 1], T(1))) {
+    const T* elements = range.getPointerOfModifiableDataFast<T>();
+    if (matchesExpected(elementAt(range, elements, count - 1, "uniformFromCount endpoint=false: "), T(1))) {
         throw pybind11::value_error("uniformFromCount endpoint=false: last value should not be 1.0");
     }
 }

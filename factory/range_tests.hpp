@@ -47,8 +47,8 @@ constexpr StepRange positiveStep{"positive", 0.0, 10.0, 2.0, {0, 2, 4, 6, 8}};
 constexpr StepRange negativeStep{"negative", 10.0, 0.0, -2.0, {10, 8, 6, 4, 2}};
 
 // Writes each element on a line of its own before comparing it, so that the output shows
-// the range up to the first wrong element. Nothing is read or written before the count is
-// checked and the elements are found readable.
+// the range up to the first wrong element. Nothing is written before the count is checked;
+// each element is refused only when it cannot be read.
 template <class T>
 void requireStepRange(Array& range, const StepRange& expected)
 {
@@ -57,10 +57,11 @@ void requireStepRange(Array& range, const StepRange& expected)
     if (range.size() != values.size()) {
         throw pybind11::value_error("uniformFromStep failed: wrong size" + direction);
     }
-    const T* elements = readableElements<T>(range, values.size(), "uniformFromStep failed: ");
+    const T* elements = range.getPointerOfModifiableDataFast<T>();
     for (size_t i = 0; i < values.size(); ++i) {
-        std::cout << elements[i] << std::endl;
-        if (!matchesExpected(elements[i], values[i])) {
+        const T element = elementAt(range, elements, i, "uniformFromStep failed: ");
+        std::cout << element << std::endl;
+        if (!matchesExpected(element, values[i])) {
             throw pybind11::value_error("uniformFromStep failed: incorrect values" + direction);
         }
     }

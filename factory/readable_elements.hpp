@@ -18,21 +18,22 @@
 
 namespace factory_tests {
 
-// Why `count` elements of T cannot be read from `elements`, the array's data pointer; empty
-// when they can.
+// Why the `count` elements of T from the element `from` places after `elements`, the array's
+// data pointer, cannot be read; empty when they can.
 template <class T>
-std::string whyUnreadable(const Array& array, const T* elements, size_t count)
+std::string whyUnreadable(const Array& array, const T* elements, size_t from, size_t count)
 {
     if (elements == nullptr) {
         return "no pointer to the elements";
     }
-    if (!ElementMemory(array.pyArray()).holds(elements, count)) {
+    // `from` and `count` stay within the few elements a test reads: their sum cannot overflow.
+    if (from + count > ElementMemory(array.pyArray()).elementsFrom(elements)) {
         return "elements of " + dataTypeName<T>() + " read from the data pointer would leave the array's memory";
     }
     if (!alignedFor(elements)) {
         return "elements are not aligned for " + dataTypeName<T>();
     }
-    if (!loadableAs(elements, count)) {
+    if (!loadableAs(elements + from, count)) {
         return "elements hold bytes that are no " + dataTypeName<T>() + " values";
     }
     return "";
@@ -44,11 +45,24 @@ template <class T>
 const T* readableElements(Array& array, size_t count, const std::string& failure)
 {
     const T* const elements = array.getPointerOfModifiableDataFast<T>();
-    const std::string problem = whyUnreadable(array, elements, count);
+    const std::string problem = whyUnreadable(array, elements, 0, count);
     if (!problem.empty()) {
         throw pybind11::value_error(failure + problem);
     }
     return elements;
+}
+
+// The element `index` places after `elements`, the array's data pointer, for a test that reads
+// its elements one at a time: each read is refused only when it cannot be made, with
+// `failure` at the beginning of the message.
+template <class T>
+T elementAt(const Array& array, const T* elements, size_t index, const std::string& failure)
+{
+    const std::string problem = whyUnreadable(array, elements, index, 1);
+    if (!problem.empty()) {
+        throw pybind11::value_error(failure + problem);
+    }
+    return elements[index];
 }
 
 }  // namespace factory_tests

@@ -6,6 +6,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,13 +31,20 @@ public:
         end = static_cast<std::uintptr_t>(highest + array.itemsize());
     }
 
+    // How many whole elements of T lie within these bytes from `first` on: none when `first`
+    // lies outside them.
+    template <class T>
+    size_t elementsFrom(const T* first) const
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(first);
+        return address < begin ? 0 : (end - std::min(address, end)) / sizeof(T);
+    }
+
     // Whether the `count` elements of T from `first` lie within these bytes.
     template <class T>
     bool holds(const T* first, size_t count) const
     {
-        const auto address = reinterpret_cast<std::uintptr_t>(first);
-        const size_t size = end - begin;
-        return count <= size / sizeof(T) && address >= begin && address - begin <= size - count * sizeof(T);
+        return count <= elementsFrom(first);
     }
 
 private:

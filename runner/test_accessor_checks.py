@@ -50,6 +50,18 @@ def test_an_accessor_that_reads_columns_as_rows_fails_at_the_first_element_off(d
     assert failure_of(array, accessed=array.T) == message
 
 
+# The one- and two-byte integers as numbers, not characters; the wide ones whole.
+@pytest.mark.parametrize(
+    ("dtype", "read"),
+    [(np.int8, -128), (np.uint8, 255), (np.int16, -32768), (np.uint16, 65535), (np.uint32, 2**32 - 1),
+     (np.int64, -(2**63)), (np.uint64, 2**64 - 1)],
+)
+def test_a_value_at_the_limit_of_its_type_is_written_whole_into_the_message(dtype, read):
+    array = np.zeros((3, 3), dtype=dtype)
+    array[0, 0] = read
+    assert failure_of(array, values=[0] * 9) == f"data(0,0)={read} != expected[0]=0"
+
+
 @pytest.mark.parametrize(
     ("read", "agrees"),
     [(FLT_EPSILON / 2, True), (FLT_EPSILON, False), (float("nan"), False)],

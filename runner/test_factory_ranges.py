@@ -67,20 +67,22 @@ def test_a_float_step_test_refuses_a_difference_of_the_epsilon_or_more(last):
 BEYOND_MEMORY = "elements of {} read from the data pointer would leave the array's memory"
 
 
-# The elements are read as a block from the data pointer, in the requested type, whatever the
-# array's own element type and layout, as long as the block lies within the array's memory.
+# The elements are read one at a time from the data pointer, in the requested type, whatever
+# the array's own element type and layout, each one written before it is compared.
 @pytest.mark.parametrize(
     ("test", "type_name", "make", "written", "message"),
     [
         # The same bytes are the same values.
         ("positive", "int16", lambda: np.arange(0, 10, 2, dtype=np.uint16), [0, 2, 4, 6, 8], None),
-        # Every other element of 0, 2, ... 18: the block from the first holds 0, 2, 4, 6, 8.
+        # Every other element of 0, 2, ... 18: the elements from the first hold 0, 2, 4, 6, 8.
         ("positive", "int32", lambda: np.arange(0, 20, 2, dtype=np.int32)[::2], [0, 2, 4, 6, 8], None),
         ("positive", "int32", lambda: np.arange(0, 10, 2, dtype=">i4"), [0, 2 << 24], "incorrect values for positive step"),
+        # The first double, of the floats 0 and 2, lies within the 20 bytes; it decides.
+        ("positive", "double", lambda: np.arange(0, 10, 2, dtype=np.float32), [2], "incorrect values for positive step"),
     ],
-    ids=["uint16 as int16", "strided view", "foreign byte order"],
+    ids=["uint16 as int16", "strided view", "foreign byte order", "float as double"],
 )
-def test_a_step_test_reads_its_elements_as_a_block_from_the_data_pointer(capfdbinary, test, type_name, make, written,
+def test_a_step_test_reads_its_elements_one_by_one_from_the_data_pointer(capfdbinary, test, type_name, make, written,
                                                                          message):
     check = functools.partial(suite_probe.step_range_check, f"uniformFromCount_{test}_step", type_name, make())
     if message is None:
@@ -92,25 +94,27 @@ def test_a_step_test_reads_its_elements_as_a_block_from_the_data_pointer(capfdbi
     assert capfdbinary.readouterr().out == _lines(written, type_name)
 
 
-# Read as a block from the data pointer, each of these would be read past its memory or as
-# misaligned values.
+# Each element that would be read past the memory or misaligned is refused, after the elements
+# before it were written.
 @pytest.mark.parametrize(
-    ("test", "type_name", "make", "message"),
+    ("test", "type_name", "make", "written", "message"),
     [
-        ("positive", "uint64", lambda: np.arange(0, 10, 2, dtype=np.uint8), BEYOND_MEMORY.format("uint64")),
+        ("positive", "uint64", lambda: np.arange(0, 10, 2, dtype=np.uint8), [], BEYOND_MEMORY.format("uint64")),
         # Its first element is the last in memory.
-        ("negative", "int64", lambda: np.arange(2, 11, 2, dtype=np.int64)[::-1], BEYOND_MEMORY.format("int64")),
-        ("positive", "double", lambda: unaligned([0, 2, 4, 6, 8], np.float64), "elements are not aligned for double"),
+        ("negative", "int64", lambda: np.arange(2, 11, 2, dtype=np.int64)[::-1], [10], BEYOND_MEMORY.format("int64")),
+        # The first two of the five int32 lie within the 10 bytes.
+        ("positive", "int32", lambda: np.array([0, 0, 2, 0, 4], np.int16), [0, 2], BEYOND_MEMORY.format("int32")),
+        ("positive", "double", lambda: unaligned([0, 2, 4, 6, 8], np.float64), [], "elements are not aligned for double"),
     ],
-    ids=["uint8 as uint64", "reversed view", "unaligned"],
+    ids=["uint8 as uint64", "reversed view", "int16 as int32", "unaligned"],
 )
 @in_child_process()
-def test_a_step_test_reads_nothing_that_would_leave_the_memory_or_be_misaligned(capfdbinary, test, type_name, make,
-                                                                               message):
+def test_a_step_test_reads_no_element_that_would_leave_the_memory_or_be_misaligned(capfdbinary, test, type_name, make,
+                                                                                 written, message):
     with pytest.raises(ValueError) as raised:
         suite_probe.step_range_check(f"uniformFromCount_{test}_step", type_name, make())
     assert str(raised.value) == "uniformFromStep failed: " + message
-    assert capfdbinary.readouterr().out == b""
+    assert capfdbinary.readouterr().out == _lines(written, type_name)
 
 
 @pytest.mark.parametrize(

@@ -64,6 +64,8 @@ FAILING = [
     # Elements of another type are read as the requested one: six floats of zero bits, then the
     # strides of doubles.
     ("zeros_c_order", "float", np.zeros((3, 2)), "zeros C-order: incorrect strides"),
+    # The first double, of two float ones, lies within the memory: it decides before the strides.
+    ("zeros_c_order", "double", np.ones((3, 2), F32), "zeros C-order: non-zero value found at index 0"),
     # A strided one-dimensional view whose only stride is the expected first one.
     ("zeros_c_order", "float", np.zeros(12, F32)[::2], "zeros C-order: incorrect strides"),
     ("empty_c_order", "uint8", np.empty(18, np.uint8)[::3], "empty C-order: incorrect strides"),
@@ -72,11 +74,12 @@ FAILING = [
     # The shape with its extents swapped, in either order.
     ("zeros_c_order", "float", np.zeros((2, 3), F32), "zeros C-order: incorrect strides"),
     ("ones_f_order", "float", np.ones((3, 2), F32, order="F"), "ones F-order: incorrect strides"),
-    # Rows in reverse begin at the last row: six elements from there would leave the memory, so
-    # none is read and the strides tell.
+    # Rows in reverse begin at the last row, the last in memory: its three elements are read, the
+    # fourth would leave the memory, and the strides tell.
     ("ones_c_order", "int32", np.ones((2, 3), np.int32)[::-1], "ones C-order: incorrect strides"),
-    # Every other element of 0, 1, 0, 1, ...: the elements are read as the block from the first,
-    # which holds the gaps between them.
+    ("ones_c_order", "int32", _with_elements(np.ones((2, 3), np.int32), [4], 0)[::-1], "ones C-order: non-one value found at index 1"),
+    # Every other element of 0, 1, 0, 1, ...: the elements are read one after the other from the
+    # first, the gaps between them too.
     ("zeros_c_order", "int32", np.tile(np.array([0, 1], np.int32), 6)[::2], "zeros C-order: non-zero value found at index 1"),
     # Overlapping rows with the expected strides span five elements, not six.
     ("zeros_c_order", "int16", as_strided(np.zeros(5, np.int16), (2, 3), (4, 2)),
@@ -93,8 +96,8 @@ def test_the_first_fault_decides_the_message(family, type_name, array, message):
     assert str(raised.value) == message
 
 
-# Read as a block from the data pointer, each of these would be read past its memory or as
-# misaligned values, so none is read.
+# Each of these has an element that would be read past its memory or as a misaligned value: it
+# is not read, nor any after it.
 @pytest.mark.parametrize(
     ("family", "type_name", "make", "message"),
     [
@@ -108,7 +111,7 @@ def test_the_first_fault_decides_the_message(family, type_name, array, message):
     ids=["matching strides of another shape", "reversed view", "unaligned"],
 )
 @in_child_process()
-def test_an_array_that_is_not_one_aligned_block_is_not_read(family, type_name, make, message):
+def test_an_element_outside_the_memory_or_misaligned_is_not_read(family, type_name, make, message):
     with pytest.raises(ValueError) as raised:
         suite_probe.filled_array_check(family, type_name, make())
     assert str(raised.value) == message

@@ -53,12 +53,9 @@ void test_detach_2()
     }
     const std::vector<std::shared_ptr<Node>> firstView = a->children();
     const std::vector<std::shared_ptr<Node>> secondView = a->children();
-    // The second view is indexed like the first: it must be at least as long.
-    if (secondView.size() < firstView.size()) {
-        throw pybind11::value_error("multiple children views don't points towards same object");
-    }
+    // The second view is indexed like the first: where it is shorter, it holds no same object.
     for (size_t i = 0; i < firstView.size(); ++i) {
-        if (firstView[i].get() != secondView[i].get()) {
+        if (i >= secondView.size() || firstView[i].get() != secondView[i].get()) {
             throw pybind11::value_error("multiple children views don't points towards same object");
         }
     }
@@ -68,11 +65,17 @@ void test_detach_2()
     }
     std::shared_ptr<Node> detached = firstView[2];
     detached->detach();
-    if (a->children().size() != 4) {
-        throw pybind11::value_error("children of a was not updated correctly after detachment");
+    const size_t remainingCount = 4;
+    const char* const notUpdated = "children of a was not updated correctly after detachment";
+    if (a->children().size() != remainingCount) {
+        throw pybind11::value_error(notUpdated);
     }
     const std::vector<std::shared_ptr<Node>>& remaining = a->children();
-    for (size_t j = 0; j < remaining.size(); ++j) {
+    for (size_t j = 0; j < remainingCount; ++j) {
+        // This read may differ from the one counted: it may hold fewer.
+        if (j >= remaining.size()) {
+            throw pybind11::value_error(notUpdated);
+        }
         const std::string expected = std::to_string(j < 2 ? j : j + 1);
         if (!remaining[j] || remaining[j]->name() != expected) {
             throw pybind11::value_error("wrong name, expected " + expected);

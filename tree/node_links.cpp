@@ -120,12 +120,12 @@ void test_children()
         throw pybind11::value_error("expected 2 children");
     }
     const std::vector<std::string> expectedPaths{"a/b", "a/c"};
-    // The second read is walked against the expected paths: it may not be longer.
     const std::vector<std::shared_ptr<Node>>& children = a->children();
-    if (children.size() > expectedPaths.size()) {
-        throw pybind11::value_error("expected 2 children");
-    }
     for (size_t i = 0; i < children.size(); ++i) {
+        // A second read longer than the first has a child where no path is expected.
+        if (i >= expectedPaths.size()) {
+            throw pybind11::value_error("expected 2 children");
+        }
         const std::shared_ptr<Node> child = children[i];
         // A missing child has no path: it cannot be the one expected.
         if (!child || child->path() != expectedPaths[i]) {

@@ -1,5 +1,6 @@
 // Faults of the arrays that the array tests build on: factory arrays of another shape, element
-// type or count, and a text that the text constructor refuses.
+// type, count or value, one array handed out again, and a text that the text constructor
+// refuses.
 
 #include "faults/arrays/replaced.hpp"
 #include "faults/planted.hpp"
@@ -66,6 +67,22 @@ Array zeros<long>(const Shape& shape, char order)
     static const auto library = planted::library<Zeros>("_ZN12arrayfactory5zerosIlEE5ArrayRKSt6vectorImSaImEEc");
     if (shape == Shape{2} && planted::is("zeros_of_two_int64_holds_one")) {
         return library({1}, order);
+    }
+    Array array = library(shape, order);
+    if (shape == Shape{2} && planted::is("zeros_of_two_int64_ends_with_one")) {
+        array.pyArray()[pybind11::int_(1)] = 1;
+    }
+    return array;
+}
+
+template <>
+Array zeros<unsigned int>(const Shape& shape, char order)
+{
+    static const auto library = planted::library<Zeros>("_ZN12arrayfactory5zerosIjEE5ArrayRKSt6vectorImSaImEEc");
+    if (shape == Shape{2} && planted::is("zeros_of_two_uint32_hands_out_one_array_again")) {
+        // Never released: Python is gone by the time static objects are destroyed.
+        static const pybind11::handle reused = library(shape, order).pyArray().release();
+        return Array(pybind11::reinterpret_borrow<pybind11::array>(reused));
     }
     return library(shape, order);
 }

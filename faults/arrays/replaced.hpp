@@ -38,5 +38,7 @@ template <>
 Array zeros<bool>(const std::vector<size_t>&, char);
 template <>
 Array zeros<long>(const std::vector<size_t>&, char);
+template <>
+Array zeros<unsigned int>(const std::vector<size_t>&, char);
 
 }  // namespace arrayfactory

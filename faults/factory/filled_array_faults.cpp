@@ -1,6 +1,6 @@
 // Faults of zeros, ones, full and empty: the wrong count, a wrong element, the strides of
 // another shape or order, and arrays that cannot be read as the caller expects (a flat
-// array, elements of another type, rows in reverse, the None array).
+// array, elements of another type, narrower or wider, rows in reverse, the None array).
 //
 // A fault that makes an array smaller, narrower or scattered strikes only at the shape the
 // filled-array tests ask for, so that it reaches no other test of the suite.
@@ -78,6 +78,9 @@ CORE_API Array zeros<double>(const Shape& shape, char order)
     static const auto library = planted::library<Filling>("_ZN12arrayfactory5zerosIdEE5ArrayRKSt6vectorImSaImEEc");
     if (shape.size() >= 2 && planted::is("zeros_double_returns_a_flat_array")) {
         return library({elementCount(shape)}, order);
+    }
+    if (shape == zerosShape && planted::is("zeros_double_returns_float_ones")) {
+        return ones<float>(shape, order);
     }
     return library(shape, order);
 }

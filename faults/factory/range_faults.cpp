@@ -1,16 +1,17 @@
 // Faults of the ranges by step and by count: a range that includes its stop, a wrong value,
 // refused steps accepted or refused with the wrong exception, the endpoint ignored, a value
 // too few, a refused count, and ranges that cannot be read as the caller expects (elements
-// of another type, values in reverse through a negative stride).
+// of another type, values in reverse through a negative stride, values held backwards).
 //
 // A fault that makes a range shorter, narrower or scattered strikes only at the ranges the
-// count tests ask for, so that it reaches no other test of the suite.
+// count and step tests ask for, so that it reaches no other test of the suite.
 
 #include "faults/factory/replaced.hpp"
 #include "faults/planted.hpp"
 
 #include <core_shared/arrayfactory.hpp>
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <stdexcept>
@@ -28,6 +29,17 @@ Array withThirdValueOneMore(Array range)
     }
     return range;
 }
+
+// The range's values through a negative stride over memory that holds them in reverse: its
+// data pointer, its first value, is the last element in memory.
+Array heldBackwards(const Array& range)
+{
+    const pybind11::slice reversed(pybind11::none(), pybind11::none(), pybind11::int_(-1));
+    const pybind11::array backwards = range.pyArray()[reversed].attr("copy")();
+    return Array(backwards[reversed].cast<pybind11::array>());
+}
+
+bool isStepOfTwo(const double& step) { return step == 2.0 || step == -2.0; }
 
 bool overTheUnitInterval(const double& start, const double& stop) { return start == 0.0 && stop == 1.0; }
 
@@ -76,6 +88,27 @@ CORE_API Array uniformFromStep<unsigned char>(const double& start, const double&
         return withThirdValueOneMore<unsigned char>(range);
     }
     return range;
+}
+
+template <>
+CORE_API Array uniformFromStep<unsigned int>(const double& start, const double& stop, const double& step)
+{
+    static const auto library = planted::library<StepRange>("_ZN12arrayfactory15uniformFromStepIjEE5ArrayRKdS3_S3_");
+    Array range = library(start, stop, step);
+    if (isStepOfTwo(step) && planted::is("step_range_uint32_held_backwards_in_memory")) {
+        return heldBackwards(range);
+    }
+    return range;
+}
+
+template <>
+CORE_API Array uniformFromStep<double>(const double& start, const double& stop, const double& step)
+{
+    static const auto library = planted::library<StepRange>("_ZN12arrayfactory15uniformFromStepIdEE5ArrayRKdS3_S3_");
+    if (isStepOfTwo(step) && planted::is("step_range_double_makes_float_values")) {
+        return uniformFromStep<float>(start, stop, step);
+    }
+    return library(start, stop, step);
 }
 
 template <>

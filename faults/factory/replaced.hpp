@@ -61,6 +61,10 @@ Array uniformFromStep<long>(const double&, const double&, const double&);
 template <>
 Array uniformFromStep<unsigned char>(const double&, const double&, const double&);
 template <>
+Array uniformFromStep<unsigned int>(const double&, const double&, const double&);
+template <>
+Array uniformFromStep<double>(const double&, const double&, const double&);
+template <>
 Array uniformFromCount<float>(const double&, const double&, const size_t&, const bool&);
 template <>
 Array uniformFromCount<double>(const double&, const double&, const size_t&, const bool&);

@@ -47,6 +47,20 @@ bool isEvenRead(const Node& node)
     return ++counted.count % 2 == 0;
 }
 
+// The nodes that a caller outside the library detached a child from.
+std::map<const Node*, std::weak_ptr<const Node>>& parentsLeftByADetach()
+{
+    thread_local std::map<const Node*, std::weak_ptr<const Node>> parents;
+    return parents;
+}
+
+bool lostAChildToADetach(const Node& node)
+{
+    const auto found = parentsLeftByADetach().find(&node);
+    // Nodes die and others take their place: only the very node counts.
+    return found != parentsLeftByADetach().end() && found->second.lock().get() == &node;
+}
+
 Children& listOf(Children::const_iterator first, Children::const_iterator last)
 {
     Children& list = planted::handedOut<Children>();
@@ -96,6 +110,14 @@ const Children& Node::children() const
                 Children& list = listOf(children.begin(), children.end());
                 list.push_back(children.front());
                 return list;
+            }
+            if (planted::is("every_second_read_of_children_begins_with_the_last")) {
+                Children& list = listOf(children.begin(), children.end());
+                list.insert(list.begin(), children.back());
+                return list;
+            }
+            if (lostAChildToADetach(*this) && planted::is("every_second_read_of_children_after_a_detach_drops_the_last")) {
+                return listOf(children.begin(), children.end() - 1);
             }
         }
         if (planted::is("children_are_fresh_copies")) {
@@ -150,6 +172,7 @@ void Node::attachTo(std::shared_ptr<Node> parent)
 
 void Node::detach()
 {
+    const void* const caller = __builtin_return_address(0);
     const std::shared_ptr<Node> parent = library_node::parent(*this).lock();
     if (!parent) {
         library_node::detach(*this);
@@ -181,6 +204,9 @@ void Node::detach()
     }
     if (planted::is("parent_links_return_after_one_read")) {
         formerParents()[this] = {weak_from_this(), parent};
+    }
+    if (!library_node::isInsideTheLibrary(caller)) {
+        parentsLeftByADetach()[parent.get()] = parent;
     }
     library_node::detach(*this);
 }

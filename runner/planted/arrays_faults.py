@@ -256,6 +256,21 @@ FAULTS = [
         },
         passes=("array isScalar_int32", "array getPointerOfDataSafely_int32", "array hasDataOfType_int64"),
     ),
+    Fault(
+        "zeros_of_two_int64_ends_with_one",
+        "zeros<long> of shape {2} holds 1 in its second element",
+        # The read-only pointer test prints both elements and checks none.
+        {"array getPointerOfReadOnlyDataFast_int64": planted.Printed("0\n1\n", None)},
+        passes=("array getPointerOfDataSafely_int64", "array getPointerOfModifiableDataFast_int64", "array isScalar_int64"),
+    ),
+    Fault(
+        "zeros_of_two_uint32_hands_out_one_array_again",
+        "zeros<unsigned int> of shape {2} hands out one array on every call, holding what its last user wrote",
+        # The slicing test writes 1 into the first element, the two writing pointer tests write 1
+        # into both, and the read-only one prints them.
+        {"array getPointerOfReadOnlyDataFast_uint32": planted.Printed("1\n1\n", None)},
+        passes=("array isScalar_uint32", "array scalarSlicingDoesNotMakeCopy_uint32", "array getPointerOfDataSafely_uint32"),
+    ),
     # Flat indices
     Fault(
         "flat_index_in_the_other_memory_order",

@@ -227,9 +227,20 @@ FAULTS = [
         passes=(factory("zeros_c_order_float"), factory("ones_f_order_double")),
     ),
     Fault(
+        "zeros_double_returns_float_ones",
+        "arrayfactory::zeros<double> makes six float ones for the shape {3, 2}",
+        # Each element is bounded as it is read: the first double, of two float ones, lies in the 24 bytes.
+        {
+            factory("zeros_c_order_double"): silent(ValueError("zeros C-order: non-zero value found at index 0")),
+            factory("zeros_f_order_double"): silent(ValueError("zeros F-order: non-zero value found at index 0")),
+        },
+        passes=(factory("zeros_c_order_float"), factory("ones_c_order_double")),
+    ),
+    Fault(
         "zeros_int32_returns_int8_elements",
         "arrayfactory::zeros<int> makes int8 elements for the shape {3, 2}",
-        # Six int32 elements would be read past the six bytes: the strides, checked first then, tell.
+        # The first int32 of the six zero bytes is zero, the second would be read past them: the strides,
+        # checked then, tell.
         {
             factory("zeros_c_order_int32"): silent(ValueError("zeros C-order: incorrect strides")),
             factory("zeros_f_order_int32"): silent(ValueError("zeros F-order: incorrect strides")),
@@ -249,7 +260,7 @@ FAULTS = [
         "ones_int64_returns_its_rows_reversed",
         "arrayfactory::ones<long> for the shape {2, 3} returns a view of its rows in reverse",
         {
-            # Elements that are not in one block are not read; the strides tell.
+            # The data pointer is the second row, the last in memory: after its three elements, the strides tell.
             factory("ones_c_order_int64"): silent(ValueError("ones C-order: incorrect strides")),
             factory("ones_f_order_int64"): silent(ValueError("ones F-order: incorrect strides")),
         },
@@ -349,6 +360,36 @@ FAULTS = [
         },
         passes=(factory("uniformFromCount_positive_step_int8"), factory("uniformFromCount_negative_step_int32")),
     ),
+    # Each element is read once it is found within the range's memory.
+    Fault(
+        "step_range_double_makes_float_values",
+        "arrayfactory::uniformFromStep<double> with a step of 2 makes float values",
+        # The first double, of the first two floats, lies within the 20 bytes.
+        {
+            factory("uniformFromCount_positive_step_double"): Printed(
+                "2\n", ValueError("uniformFromStep failed: incorrect values for positive step")
+            ),
+            factory("uniformFromCount_negative_step_double"): Printed(
+                "131072\n", ValueError("uniformFromStep failed: incorrect values for negative step")
+            ),
+        },
+        passes=(factory("uniformFromCount_positive_step_float"), factory("uniformFromCount_negative_step_int64")),
+    ),
+    Fault(
+        "step_range_uint32_held_backwards_in_memory",
+        "arrayfactory::uniformFromStep<unsigned int> with a step of 2 returns its values through a negative stride"
+        " over memory that holds them in reverse",
+        # Its first value is the last element in memory: the second would be read past it.
+        {
+            factory("uniformFromCount_positive_step_uint32"): Printed(
+                "0\n", ValueError("uniformFromStep failed: " + BEYOND_MEMORY.format("uint32"))
+            ),
+            factory("uniformFromCount_negative_step_uint32"): Printed(
+                "10\n", ValueError("uniformFromStep failed: " + BEYOND_MEMORY.format("uint32"))
+            ),
+        },
+        passes=(factory("uniformFromCount_positive_step_uint64"), factory("uniformFromCount_negative_step_int32")),
+    ),
     # Refused steps: only std::invalid_argument is the expected refusal.
     Fault(
         "refused_steps_return_an_empty_range",
@@ -446,10 +487,11 @@ FAULTS = [
     Fault(
         "count_range_reversed_over_the_unit_interval",
         "arrayfactory::uniformFromCount<double> from 0 to 1 returns a view of its values in reverse",
-        # Its data pointer is its first value, the last in memory: the next four lie before it.
+        # Its data pointer is its first value, 1, the last in memory: the first value decides before
+        # the last is read, which lies past the memory.
         {
             factory("uniformFromCount_endpoint_true_double"): silent(
-                ValueError("uniformFromCount endpoint=true: " + BEYOND_MEMORY.format("double"))
+                ValueError("uniformFromCount endpoint=true: incorrect first or last value")
             ),
             factory("uniformFromCount_endpoint_false_double"): silent(
                 ValueError("uniformFromCount endpoint=false: " + BEYOND_MEMORY.format("double"))

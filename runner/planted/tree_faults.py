@@ -203,7 +203,7 @@ FAULTS = [
         passes=("node test_detach_0", "node test_detach_1", "node test_children"),
     ),
     # Reads that differ: each test that reads a node's children twice walks the second read by
-    # the first or by its expected paths, and refuses only a second read it cannot walk.
+    # the first or by its expected paths, and refuses only at a position that one of them lacks.
     Fault(
         "every_second_read_of_children_drops_the_last",
         "Node::children hands callers outside the library, on every second read of a node's children, the list without its last child",
@@ -214,12 +214,28 @@ FAULTS = [
     Fault(
         "every_second_read_of_children_repeats_the_first",
         "Node::children hands callers outside the library, on every second read of a node's children, the list with its first child once more at its end",
+        # b and c at their expected paths, then b where no path is expected.
+        {"node test_children": ValueError("expected 2 children")},
+        # The longer second view holds the first one; the fourth read holds 0, 1, 3 and 4 at positions 0 to 3.
+        passes=("node test_detach_2", "node test_detach_1", "node test_detach_3", "node test_attachTo_multiple_levels"),
+    ),
+    Fault(
+        "every_second_read_of_children_begins_with_the_last",
+        "Node::children hands callers outside the library, on every second read of a node's children, the list with its last child once more at its front",
         {
-            "node test_children": ValueError("expected 2 children"),
-            # The longer second view holds the first one; the fourth read holds 0, 1, 3, 4 and 0.
-            "node test_detach_2": ValueError("wrong name, expected 5"),
+            # The longer second read fails at its first position.
+            "node test_children": ValueError("expected path a/b"),
+            "node test_detach_2": ValueError("multiple children views don't points towards same object"),
         },
         passes=("node test_detach_1", "node test_detach_3", "node test_attachTo_multiple_levels"),
+    ),
+    Fault(
+        "every_second_read_of_children_after_a_detach_drops_the_last",
+        "Node::children hands callers outside the library, on every second read of the children of a node that a child was"
+        " detached from, the list without its last child",
+        # The count reads four; the fourth read holds 0, 1 and 3, and nothing at position 3.
+        {"node test_detach_2": ValueError("children of a was not updated correctly after detachment")},
+        passes=("node test_detach_1", "node test_detach_3", "node test_children"),
     ),
     Fault(
         "children_are_fresh_copies",

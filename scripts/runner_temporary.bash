@@ -1,0 +1,22 @@
+# Where the runner keeps its temporary files: in memory, in a folder of its own below /dev/shm,
+# where the machine has one that holds and runs files, for the library syncs every file it
+# writes and on a disk each sync waits for the disk; elsewhere TMPDIR as it is. Sourced by the
+# scripts that run the runner: `runner_temporary_files` points TMPDIR there for the rest of
+# the script and its children, once (a script called by another keeps its caller's folder),
+# and `remove_runner_temporary_files` removes the folder in the script that made it.
+runner_temporary_files() {
+    [ -z "${SUITE_RUNNER_TMPDIR:-}" ] || return 0
+    local folder
+    folder=$(mktemp -d /dev/shm/suite-runner.XXXXXX 2>/dev/null) || return 0
+    if ! { printf '#!/bin/sh\n' > "$folder/runs" && chmod +x "$folder/runs" && "$folder/runs"; } 2>/dev/null; then
+        rm -rf "$folder"
+        return 0
+    fi
+    rm -f "$folder/runs"
+    export SUITE_RUNNER_TMPDIR=$folder TMPDIR=$folder
+    runner_temporary_folder_made=$folder
+}
+
+remove_runner_temporary_files() {
+    [ -z "${runner_temporary_folder_made:-}" ] || rm -rf "$runner_temporary_folder_made"
+}
