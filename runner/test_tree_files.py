@@ -187,8 +187,6 @@ def test_one_element_arrays_of_distinct_values_come_back_each_with_its_own():
                                                 [(name, "DataArray_t", data, []) for name, data in ONE_ELEMENT_DATA]))
 
 
-
-
 def test_one_element_arrays_read_back_in_a_process_that_wrote_nothing():
     core_bindings.write_tree("one.cgns", node_with("root", children=[node_with(name, data) for name, data in ONE_ELEMENT_DATA]))
     build = pathlib.Path(core_bindings.__file__).parent
