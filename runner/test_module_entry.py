@@ -13,6 +13,7 @@ import pytest
 import registered
 import suite_probe
 import tests
+from child_process import run_python
 
 
 def test_module_has_the_seven_submodules_and_no_docstring():
@@ -106,3 +107,24 @@ def test_import_under_another_interpreter_fails_with_the_version_mismatch():
         "Python version mismatch: module was compiled for Python 3.10, "
         f"but the interpreter version is incompatible: {version}."
     )
+
+
+@pytest.mark.parametrize("module", ["core_bindings", "tests"])
+def test_import_without_numpy_fails_at_import_naming_numpy(module):
+    # Every NumPy module made unimportable, also where the child starts with NumPy loaded.
+    script = textwrap.dedent(
+        f"""
+        import sys
+        for name in [name for name in sys.modules if name == "numpy" or name.startswith("numpy.")]:
+            sys.modules[name] = None
+        sys.modules["numpy"] = None
+        sys.path[:0] = [{os.path.dirname(tests.__file__)!r}]
+        try:
+            import {module}
+        except ImportError as error:
+            print(type(error).__name__, "|", error.__cause__)
+        """
+    )
+    output, problem = run_python(["-c", script], timeout=60)
+    assert problem is None
+    assert output == "ImportError | import of numpy halted; None in sys.modules\n"
