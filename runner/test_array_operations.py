@@ -44,13 +44,15 @@ GREEK = "\u03c1\u03c9"
         (np.arange(6)[::-1], np.arange(5, -1, -1), True),
         (np.broadcast_to(np.arange(3), (2, 3)), np.array([0, 1, 2, 0, 1, 2]), True),
         (np.zeros(0), np.zeros((2, 0), dtype=np.int32), True),
+        (np.array([3, 70000], dtype=np.int32), np.array([3, 70000], dtype=np.uint32), True),
+        (np.array([3, 200], dtype=np.uint8), np.array([3, 200], dtype=np.int16), True),
     ],
     ids=["int and float zeros", "C and F order", "transposed", "2x3 and flat", "view and its values",
          "3 and 4 elements", "last value", "large int64", "bool and uint8", "text", "unicode text",
          "other text", "text and number", "2^53 + 1", "int64 max and 2^63", "uint64 max and 2^64",
          "-1 and uint64 max", "int8 -1 and uint8 255", "uint64 and double 2^63", "float and double 0.1",
          "float and double 0.5", "bool and double", "NaN", "reversed view", "broadcast view",
-         "no elements of two shapes"],
+         "no elements of two shapes", "int32 and uint32", "uint8 and int16"],
 )
 def test_arrays_compare_by_values_in_row_major_order(a, b, equal):
     assert suite_probe.compare(a, b) == (equal, not equal)
