@@ -61,9 +61,8 @@ class _ForkServer:
         self.process.stdin.close()
         self.process.wait()
 
-    def serves(self, arguments, environment):
-        forkable = arguments[:1] in (["-m"], ["-c"]) or not arguments[0].startswith("-")
-        return forkable and start_variables(environment) == self.start_variables
+    def serves(self, environment):
+        return start_variables(environment) == self.start_variables
 
     def run(self, arguments, timeout, cwd, environment):
         with tempfile.TemporaryDirectory(prefix="child-output-") as output:
@@ -97,12 +96,14 @@ def run_python(arguments, timeout, cwd=None, env=None, preloaded=None):
     modules, lets the child start with core_bindings and tests imported from it, for a child
     that imports them before anything else."""
     environment = dict(os.environ if env is None else env)
-    preloaded = str(preloaded) if preloaded else None
-    server = _servers.get(preloaded)
-    if server is None or server.process.poll() is not None:
-        server = _servers[preloaded] = _ForkServer(preloaded)
-    if server.serves(arguments, environment):
-        return server.run(arguments, timeout, cwd or os.getcwd(), environment)
+    # Interpreter options take effect as an interpreter starts: a forked child cannot have them.
+    if arguments[:1] in (["-m"], ["-c"]) or not arguments[0].startswith("-"):
+        preloaded = str(preloaded) if preloaded else None
+        server = _servers.get(preloaded)
+        if server is None or server.process.poll() is not None:
+            server = _servers[preloaded] = _ForkServer(preloaded)
+        if server.serves(environment):
+            return server.run(arguments, timeout, cwd or os.getcwd(), environment)
     try:
         child = subprocess.run([sys.executable, *arguments], capture_output=True, text=True, timeout=timeout,
                                cwd=cwd, env=environment)

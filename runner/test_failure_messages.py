@@ -5,9 +5,9 @@ one that holds a NUL byte cut at it. The planted faults show the tests' own mess
 the rule itself, byte by byte, and the library's own for the file names in its messages, which
 escapes control bytes as well."""
 
-import core_bindings
 import pytest
 
+import core_bindings
 import suite_probe
 from file_layer_text import shown
 

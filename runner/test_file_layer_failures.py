@@ -181,6 +181,7 @@ def reading_fails(call, nth, node, cannot, messages=1):
 
 
 def cgio_reading_fails(call, nth, node):
+    """The `nth` call of cgio's `call` failing while reading `node`."""
     return call, nth, f"cannot read node '{node}' of 'tree.cgns': {call} failed as planned"
 
 

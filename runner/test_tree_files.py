@@ -384,4 +384,3 @@ def test_reading_and_writing_again_and_again_leave_no_file_open():
         with pytest.raises(RuntimeError, match="expected one tree below the file's root, found 0$"):
             core_bindings.read_tree("refused.cgns")
     assert sorted(os.listdir("/proc/self/fd")) == before
-
