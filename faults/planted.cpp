@@ -1,15 +1,31 @@
 #include "faults/planted.hpp"
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
-std::atomic<long> uses{0};
+// In memory shared with the processes this one forks, which make the suite's calls for the
+// runner: the count is theirs too, whether they ended well or crashed. Made as the object
+// loads, before any fork.
+std::atomic<long>* sharedCount()
+{
+    void* const page = mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE,
+                            MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) {
+        std::perror("planted faults: no shared page for the count of uses");
+        std::abort();
+    }
+    return new (page) std::atomic<long>(0);
+}
+
+std::atomic<long>& uses = *sharedCount();
 
 const char* plantedFault()
 {

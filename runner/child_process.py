@@ -173,6 +173,14 @@ def _run_forked(call, timeout):
     return f"the child process {_outcome(returncode)}" + (f":\n{report}" if report else "")
 
 
+def as_from_a_terminal():
+    """For subprocess's preexec_fn: the child gets a session of its own, whose process group
+    takes Ctrl-C as one (os.killpg), and SIGINT as a terminal delivers it. A runner started in
+    the background of a shell ignores SIGINT, and its children would inherit that."""
+    os.setsid()
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
 def in_child_process(timeout=120):
     """Decorates a test function: each of its cases runs in a forked copy of the test process,
     where it must pass within `timeout` seconds."""

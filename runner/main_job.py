@@ -1,8 +1,12 @@
 """The pytest plugin of the main job, loaded by pytest.ini in every run: collects
 runner/test_suite.py as one item per registered call, chooses items by the registered names
-(--select), and with --main-job runs the suite alone when no test path or node id is given."""
+(--select), bounds each call's time (--call-timeout) or makes the calls in the test process
+(--calls-in-process), and with --main-job runs the suite alone when no test path or node id is
+given."""
 
+import argparse
 import pathlib
+import sys
 
 import pytest
 
@@ -18,9 +22,28 @@ def pytest_addoption(parser):
         "shell wildcards in either (zeros_c_order_*); repeat to choose more",
     )
     group.addoption(
+        "--call-timeout", type=_positive_seconds, default=60.0, metavar="SECONDS",
+        help="fail the item of a registered call that has not returned after SECONDS (default 60)",
+    )
+    group.addoption(
+        "--calls-in-process", action="store_true",
+        help="make the registered calls in the test process, without a time bound: a crash then "
+        "ends the run (for a debugger, as scripts/debug-test runs them)",
+    )
+    group.addoption(
         "--main-job", action="store_true",
         help="with no test path or node id given, run runner/test_suite.py alone",
     )
+
+
+def _positive_seconds(text):
+    try:
+        seconds = float(text)
+    except ValueError:
+        seconds = None
+    if seconds is None or not 0 < seconds < float("inf"):
+        raise argparse.ArgumentTypeError(f"a number of seconds above 0, not {text!r}")
+    return seconds
 
 
 def pytest_configure(config):
@@ -39,6 +62,12 @@ def _from_repository(argument, config):
     if (config.invocation_params.dir / path).exists() or not (config.rootpath / path).exists():
         return argument
     return str(config.rootpath / path) + separator + rest
+
+
+def pytest_sessionfinish(session):
+    suite = sys.modules.get("test_suite")
+    if suite:
+        suite.close_worker()
 
 
 def pytest_pycollect_makemodule(module_path, parent):

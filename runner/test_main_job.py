@@ -3,34 +3,15 @@ caller stands: each way of choosing runs exactly its items, relative paths are t
 and a failing item reports its call, its C++ function and definition, and its exception."""
 
 import os
-import pathlib
 import xml.etree.ElementTree as ElementTree
 
 import pytest
 
 import registered
-from child_process import run_python
+from main_job_child import ROOT, main_job, node_id
 from planted.catalog import FAULTS
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-TIME_BOUND_SECONDS = 120
 CASE_IDS = [call.case_id for call in registered.calls()]
-
-
-def main_job(arguments, cwd):
-    """The child's standard output and exit status, as scripts/run-suite would run it."""
-    output, problem = run_python(
-        ["-m", "pytest", "-c", str(ROOT / "pytest.ini"), "--rootdir", str(ROOT), "--main-job", "-p", "no:xdist",
-         *arguments],
-        TIME_BOUND_SECONDS, cwd=cwd,
-    )
-    return output, problem
-
-
-def node_id(case_id):
-    """A case id's pytest node id, relative to the repository."""
-    submodule, name, *flag = case_id.split(" ")
-    return f"runner/test_suite.py::{submodule}::{name}" + (f"[{flag[0]}]" if flag else "")
 
 
 def listed(arguments, cwd):

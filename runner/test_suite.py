@@ -4,16 +4,23 @@ takes the copy flag runs once with True and once with False, as
 from_carray_toArray1D_int32[copy=True] and [copy=False]. A call passes when it returns what its
 signature promises, or when it raises exactly the error that suite_expectations names for it.
 
+The calls are made in a worker process (call_worker), one at a time: a call that crashes or
+does not return within --call-timeout seconds fails its own item, and the next call gets a new
+worker. --calls-in-process makes them in the test process itself, as a debugger wants them.
+
 The items are collected by the plugin main_job (the file is no module of test functions). A
 failing item reports, in a few lines, the call as made, the C++ function with its file and line,
 and the exception as the function raised it; its location is that C++ definition."""
 
+import contextlib
 import os
+import sys
 import tempfile
 
 import pytest
 from _pytest._code.code import ReprEntry, ReprExceptionInfo, ReprFileLocation, ReprTraceback
 
+import call_worker
 import cpp_sources
 import registered
 from suite_expectations import EXPECTED_ERRORS
@@ -45,19 +52,38 @@ class RegisteredCall(pytest.Item):
         super().__init__(**kwargs)
         self.call = call
         self.cpp = cpp_sources.cpp_function(call.submodule, call.name)
+        _CALLS[call.case_id] = call
 
     def runtest(self):
-        if self.call.submodule == "io":
-            # The file functions write under their default names, in the working directory.
-            with tempfile.TemporaryDirectory(prefix="suite-io-") as directory:
-                saved = os.getcwd()
-                os.chdir(directory)
-                try:
-                    check(self.call)
-                finally:
-                    os.chdir(saved)
-        else:
-            check(self.call)
+        if self.config.getoption("calls_in_process"):
+            with directory_for(self.call) as directory, inside(directory):
+                check(self.call)
+            return
+        self.check_in_worker()
+
+    def check_in_worker(self):
+        timeout = self.config.getoption("call_timeout")
+        with directory_for(self.call) as directory:
+            outcome = _worker().call({"case": self.call.case_id, "directory": directory}, timeout)
+        sys.stdout.write(outcome.printed)
+        sys.stderr.write(outcome.errors)
+        if outcome.ended:
+            frames = self.frames_to_show(outcome.frames)
+            where = [("at" if index == 0 else "", frame) for index, frame in enumerate(frames)]
+            raise CallFailed(outcome.ended, ("ended", outcome.ended), *where)
+        if "error" in outcome.reply:
+            raise RuntimeError(f"the runner failed in its call worker:\n{outcome.reply['error']}")
+        if outcome.reply["answer"]:
+            summary, lines = outcome.reply["answer"]
+            raise CallFailed(summary, *(tuple(line) for line in lines))
+
+    def frames_to_show(self, frames):
+        """The crash's frames from where it happened out to this item's C++ function."""
+        own = f"{self.cpp.name}(" if self.cpp else None
+        for count, frame in enumerate(frames, 1):
+            if own and own in frame:
+                return frames[:count]
+        return frames[:8]
 
     def reportinfo(self):
         if self.cpp and self.cpp.path:
@@ -95,6 +121,57 @@ class RegisteredCall(pytest.Item):
             return f"{self.cpp.name}, whose definition was not found (or found twice) in the sources"
         path, line = self.cpp_place()
         return f"{self.cpp.name} at {path}:{line}"
+
+
+@contextlib.contextmanager
+def directory_for(call):
+    """A new directory for a call of `io`, whose file functions write under their default
+    names in the working directory; None for the others."""
+    if call.submodule != "io":
+        yield None
+        return
+    with tempfile.TemporaryDirectory(prefix="suite-io-") as directory:
+        yield directory
+
+
+@contextlib.contextmanager
+def inside(directory):
+    """The working directory `directory` for a while, unless it is None."""
+    saved = os.getcwd()
+    if directory:
+        os.chdir(directory)
+    try:
+        yield
+    finally:
+        os.chdir(saved)
+
+
+# The calls this process has run, by case id, which the worker it forks finds them by.
+_CALLS = {}
+_workers = []
+
+
+def _worker():
+    if not _workers or not _workers[0].alive():
+        if _workers:
+            _workers.pop().close()
+        _workers.append(call_worker.Worker(_answer))
+    return _workers[0]
+
+
+def close_worker():
+    if _workers:
+        _workers.pop().close()
+
+
+def _answer(request):
+    """In the worker: the call's failure as (summary, lines), or None."""
+    try:
+        with inside(request["directory"]):
+            check(_CALLS[request["case"]])
+    except CallFailed as failed:
+        return failed.summary, failed.lines
+    return None
 
 
 def called_as(call):

@@ -1,5 +1,6 @@
 // Faults of Navigation: searches that answer with the wrong node, or with none.
 
+#include "faults/endings.hpp"
 #include "faults/planted.hpp"
 
 #include <core_shared/navigation.hpp>
@@ -57,6 +58,9 @@ std::shared_ptr<Node> Navigation::childByName(const std::string& name)
 {
     static const auto library = planted::library<ChildSearch>(
         "_ZN10Navigation11childByNameERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
+    if (planted::is("child_searches_never_return")) {
+        planted::neverReturn();
+    }
     return misanswered(this, library(this, name));
 }
 

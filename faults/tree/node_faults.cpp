@@ -1,6 +1,7 @@
 // Faults of what a node says about itself: name, type, path, level, position, root, and the
 // printed form of its subtree.
 
+#include "faults/endings.hpp"
 #include "faults/planted.hpp"
 #include "faults/tree/handed_out.hpp"
 
@@ -43,6 +44,9 @@ void Node::setName(const std::string& name)
 {
     static const auto library = planted::library<void (*)(Node*, const std::string&)>(
         "_ZN4Node7setNameERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
+    if (planted::is("renaming_throws_through_a_noexcept_function")) {
+        planted::throwThroughNoexcept();
+    }
     if (planted::is("renaming_is_refused")) {
         throw std::invalid_argument("setName: a node keeps the name it was made with");
     }
@@ -62,6 +66,9 @@ void Node::setType(const std::string& type)
 std::string Node::path() const
 {
     static const auto library = planted::library<std::string (*)(const Node*)>("_ZNK4Node4pathB5cxx11Ev");
+    if (planted::is("paths_read_a_page_past_the_end_of_a_file")) {
+        planted::readPastAMappedFile();
+    }
     if (planted::is("paths_begin_with_a_slash")) {
         return "/" + library(this);
     }
@@ -75,6 +82,9 @@ std::string Node::path() const
 size_t Node::level() const
 {
     static const auto library = planted::library<size_t (*)(const Node*)>("_ZNK4Node5levelEv");
+    if (planted::is("levels_divide_by_zero")) {
+        planted::divideByZero();
+    }
     if (planted::is("levels_count_the_node_itself")) {
         return library(this) + 1;
     }
@@ -100,6 +110,9 @@ size_t Node::positionAmongSiblings() const
 std::shared_ptr<Node> Node::root()
 {
     static const auto library = planted::library<std::shared_ptr<Node> (*)(Node*)>("_ZN4Node4rootEv");
+    if (planted::is("roots_reach_a_trap")) {
+        planted::executeATrap();
+    }
     if (planted::is("roots_are_missing")) {
         return nullptr;
     }

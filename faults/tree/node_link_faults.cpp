@@ -1,5 +1,6 @@
 // Faults of Node's links: children lists, parent links, attaching and detaching.
 
+#include "faults/endings.hpp"
 #include "faults/planted.hpp"
 #include "faults/tree/handed_out.hpp"
 #include "faults/tree/library_node.hpp"
@@ -177,6 +178,9 @@ void Node::detach()
     if (!parent) {
         library_node::detach(*this);
         return;
+    }
+    if (planted::is("detach_writes_through_null")) {
+        planted::writeThroughNull();
     }
     if (planted::is("detach_does_nothing")) {
         return;

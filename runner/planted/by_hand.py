@@ -14,11 +14,14 @@ import planted
 import suite_paths
 
 _PLANTED = pytest.StashKey()
+_WORKER_USES = pytest.StashKey()
 
 
 def pytest_addoption(parser):
     group = parser.getgroup("planted faults")
-    group.addoption("--planted-fault", metavar="NAME", help="run with the planted fault NAME in the library")
+    group.addoption(
+        "--planted-fault", action="append", metavar="NAME", help="run with the planted fault NAME in the library",
+    )
     group.addoption("--planted-faults", action="store_true", help="list the planted faults with their descriptions")
 
 
@@ -33,9 +36,14 @@ def _catalog(*arguments):
 
 @pytest.hookimpl(tryfirst=True)
 def pytest_load_initial_conftests(early_config):
-    name = early_config.known_args_namespace.planted_fault
-    if not name:
+    names = early_config.known_args_namespace.planted_fault
+    if names is None:
         return
+    if len(names) > 1:
+        raise pytest.UsageError(f"--planted-fault given {len(names)} times ({', '.join(map(repr, names))}): one fault at a time")
+    (name,) = names
+    if not name:
+        raise pytest.UsageError("--planted-fault '': name a fault (--planted-faults lists them)")
     answer = _catalog(name)
     if answer.returncode != 0:
         raise pytest.UsageError(answer.stderr.strip() or f"the catalog of planted faults failed ({answer.returncode})")
@@ -61,9 +69,23 @@ def pytest_report_header(config):
     return None
 
 
+def pytest_sessionfinish(session):
+    # A pytest-xdist worker hands its count to the controller, which makes no calls itself.
+    if _PLANTED in session.config.stash and hasattr(session.config, "workeroutput"):
+        session.config.workeroutput["planted_fault_uses"] = session.config.stash[_PLANTED][2].planted_fault_uses()
+
+
+@pytest.hookimpl(optionalhook=True)
+def pytest_testnodedown(node, error):
+    config = node.config
+    config.stash[_WORKER_USES] = config.stash.get(_WORKER_USES, 0) + node.workeroutput.get("planted_fault_uses", 0)
+
+
 def pytest_terminal_summary(terminalreporter, config):
-    # Under pytest-xdist the workers make the calls, and this process's count says nothing.
-    if _PLANTED not in config.stash or getattr(config.option, "dist", "no") != "no":
+    if _PLANTED not in config.stash:
         return
     name, _, objects = config.stash[_PLANTED]
-    terminalreporter.write_line(f"planted fault {name} changed what the library did {objects.planted_fault_uses()} time(s)")
+    # The count of the calls made here, and in the processes forked to make them, or the
+    # pytest-xdist workers' counts.
+    uses = objects.planted_fault_uses() + config.stash.get(_WORKER_USES, 0)
+    terminalreporter.write_line(f"planted fault {name} changed what the library did {uses} time(s)")

@@ -11,15 +11,18 @@ import sys
 
 import built_modules  # noqa: F401
 import planted
+from planted.ending_faults import ENDINGS
 
 FAULTS = [fault for topic in planted.TOPICS for fault in importlib.import_module(f"planted.{topic}_faults").FAULTS]
+# Every fault that can be planted by hand: those of the tables, and those that end a call.
+PLANTABLE = FAULTS + ENDINGS
 
 
 def listing():
     lines = []
     for topic in planted.TOPICS:
         lines.append(f"{topic}:")
-        for fault in (fault for fault in FAULTS if fault.topic == topic):
+        for fault in (fault for fault in PLANTABLE if fault.topic == topic):
             lines += [f"  {fault.name}", f"      {fault.description}"]
     return "\n".join(lines)
 
@@ -29,11 +32,11 @@ def main(arguments):
         print(listing())
         return 0
     (name,) = arguments
-    for fault in FAULTS:
+    for fault in PLANTABLE:
         if fault.name == name:
             print(json.dumps({"topic": fault.topic, "description": fault.description}))
             return 0
-    close = difflib.get_close_matches(name, [fault.name for fault in FAULTS], n=3)
+    close = difflib.get_close_matches(name, [fault.name for fault in PLANTABLE], n=3)
     hint = f" (did you mean {' or '.join(close)}?)" if close else ""
     print(f"no planted fault is named {name!r}{hint}: --planted-faults lists them", file=sys.stderr)
     return 2

@@ -1,0 +1,66 @@
+#include "faults/endings.hpp"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+// The sanitizers would report each of these before the signal, and end the process their way.
+#define PLAIN_MACHINE_CODE __attribute__((noinline, no_sanitize("address", "undefined")))
+
+namespace {
+
+// Volatile, so that the compiler knows nothing of what the crashing code will meet.
+int* volatile nowhere = nullptr;
+volatile int one = 1;
+volatile int zero = 0;
+volatile int quotient = 0;
+volatile bool forever = true;
+
+[[noreturn]] __attribute__((noinline)) void throwLogicError()
+{
+    throw std::logic_error("planted: an exception through a noexcept function");
+}
+
+[[noreturn]] void callThrowing() noexcept { throwLogicError(); }
+
+}  // namespace
+
+namespace planted {
+
+PLAIN_MACHINE_CODE void writeThroughNull()
+{
+    *nowhere = 1;
+    __builtin_unreachable();
+}
+
+PLAIN_MACHINE_CODE void readPastAMappedFile()
+{
+    // A page mapped over an empty file: reading it finds no byte of the file.
+    const int file = memfd_create("planted-empty", 0);
+    auto* const page = static_cast<volatile char*>(mmap(nullptr, 4096, PROT_READ, MAP_SHARED, file, 0));
+    if (page != MAP_FAILED) {
+        static_cast<void>(page[0]);
+    }
+    // Without a mapping there is no bus error to show; a null pointer ends the call all the same.
+    writeThroughNull();
+}
+
+PLAIN_MACHINE_CODE void divideByZero()
+{
+    quotient = one / zero;
+    writeThroughNull();
+}
+
+PLAIN_MACHINE_CODE void executeATrap() { __builtin_trap(); }
+
+void throwThroughNoexcept() { callThrowing(); }
+
+void neverReturn()
+{
+    while (forever) {
+    }
+    writeThroughNull();
+}
+
+}  // namespace planted

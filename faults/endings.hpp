@@ -1,0 +1,16 @@
+#pragma once
+
+// Ways a call can end instead of returning or throwing: the faults that show how the runner
+// reports a call that crashes or never returns use them. Each ends the process by its own
+// signal in every build, the sanitized one included.
+
+namespace planted {
+
+[[noreturn]] void writeThroughNull();     // SIGSEGV
+[[noreturn]] void readPastAMappedFile();  // SIGBUS
+[[noreturn]] void divideByZero();         // SIGFPE
+[[noreturn]] void executeATrap();         // SIGILL
+[[noreturn]] void throwThroughNoexcept(); // std::terminate, then SIGABRT
+[[noreturn]] void neverReturn();          // a loop that asks nothing of the system
+
+}  // namespace planted

@@ -1,0 +1,49 @@
+"""The main job in a child pytest process, as scripts/run-suite runs it, for the runner's own
+tests of it. The child keeps no cache: a planted failure must not become the user's last
+failure for --lf."""
+
+import pathlib
+import sys
+
+from child_process import run_python
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TIME_BOUND_SECONDS = 120
+
+
+def command(arguments, workers=None):
+    """The child's arguments after the interpreter: in one process, or on `workers` pytest-xdist
+    workers."""
+    distribution = ["-n", str(workers)] if workers else ["-p", "no:xdist"]
+    return ["-m", "pytest", "-c", str(ROOT / "pytest.ini"), "--rootdir", str(ROOT), "--main-job",
+            "-p", "no:cacheprovider", *distribution, *arguments]
+
+
+def main_job(arguments, cwd, workers=None):
+    """The child's standard output, and None or why it did not end with status 0."""
+    return run_python(command(arguments, workers), TIME_BOUND_SECONDS, cwd=cwd)
+
+
+def interpreter_command(arguments, workers=None):
+    return [sys.executable, *command(arguments, workers)]
+
+
+def node_id(case_id):
+    """A case id's pytest node id, relative to the repository."""
+    submodule, name, *flag = case_id.split(" ")
+    return f"runner/test_suite.py::{submodule}::{name}" + (f"[{flag[0]}]" if flag else "")
+
+
+def failure_reports(output):
+    """The report of each failing item, by its header ("node.test_detach_2"): its lines up to
+    the next header or section, or the planted fault's summary line, without the line that
+    names the pytest-xdist worker."""
+    reports, current = {}, None
+    for line in output.splitlines():
+        if line.startswith("____"):
+            current = reports.setdefault(line.strip("_ "), [])
+        elif line.startswith(("----", "====", "planted fault ")) or current is None:
+            current = None
+        elif not line.startswith("[gw"):
+            current.append(line)
+    return reports

@@ -1,0 +1,97 @@
+"""Calls that crash or never return, planted in the library: each fails its own item, whose
+report says how the call ended and where in C++ it crashed, while the other items pass and
+the run ends with its summary, in one process or on pytest-xdist workers; and Ctrl-C during a
+call that never returns ends the run at once, with its summary."""
+
+import os
+import re
+import signal
+import subprocess
+import time
+
+import pytest
+
+import cpp_sources
+import registered
+from child_process import as_from_a_terminal
+from main_job_child import ROOT, failure_reports, interpreter_command, main_job
+from planted.ending_faults import ENDINGS, HANGS
+
+BOUND = 2
+ENDING = {ending.name: ending for ending in ENDINGS}
+
+
+def cases_of(submodule):
+    return [call.case_id for call in registered.calls_of(submodule)]
+
+
+def header(case_id):
+    submodule, name = case_id.split(" ")[:2]
+    return f"{submodule}.{name}"
+
+
+ROWS = [pytest.param(ending, None, id=ending.name) for ending in ENDINGS] + [
+    pytest.param(ENDING[name], 2, id=f"{name}-on-two-workers")
+    for name in ("detach_writes_through_null", "child_searches_never_return")
+]
+
+
+@pytest.mark.parametrize(("ending", "workers"), ROWS)
+def test_a_call_that_crashes_or_hangs_fails_its_own_item_and_the_run_goes_on(ending, workers):
+    (submodule,) = {case.split(" ")[0] for case in ending.ends}
+    arguments = ["-q", "--planted-fault", ending.name, "--select", submodule, "--call-timeout", str(BOUND)]
+    output, problem = main_job(arguments, ROOT, workers)
+    assert problem and "exit status 1" in problem, output
+    reports = failure_reports(output)
+    assert sorted(reports) == sorted(header(case) for case in ending.ends), output
+    for case, how in ending.ends.items():
+        submodule, name = case.split(" ")[:2]
+        cpp = cpp_sources.cpp_function(submodule, name)
+        report = reports[header(case)]
+        assert report[0].startswith(f"called   tests.{submodule}.{name}(")
+        assert report[1].startswith(f"C++      {cpp.name} at ")
+        if how == HANGS:
+            assert report[2:] == [f"ended    did not return within {BOUND} s"]
+            continue
+        assert report[2] == f"ended    {how}"
+        # From where it crashed out to the test function, each frame named.
+        frames = report[3:]
+        assert frames[0].startswith(f"at       {ending.crashes_in} (")
+        assert f"{cpp.name}(" in frames[-1] and all(" (" in frame for frame in frames)
+    if ending.writes_to_stderr:
+        assert re.search(r"Captured stderr call -+\n" + re.escape(ending.writes_to_stderr), output), output
+    passed = len(cases_of(submodule)) - len(ending.ends)
+    assert re.search(rf"^=* ?{len(ending.ends)} failed, {passed} passed(, \d+ deselected)? in ", output, re.MULTILINE), output
+    assert f"planted fault {ending.name} changed what the library did {len(ending.ends)} time(s)" in output
+
+
+def test_ctrl_c_during_a_call_that_never_returns_ends_the_run_with_its_summary():
+    arguments = ["-v", "--planted-fault", "child_searches_never_return", "--select", "navigation"]
+    started = subprocess.Popen(
+        interpreter_command(arguments), cwd=ROOT, env=dict(os.environ, PYTHONUNBUFFERED="1"),
+        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, preexec_fn=as_from_a_terminal,
+    )
+    try:
+        # The verbose line of an item ends once the item has: its start is what shows.
+        output = b""
+        while b"navigation::childByName" not in output:
+            received = os.read(started.stdout.fileno(), 65536)
+            assert received, output
+            output += received
+        time.sleep(0.5)
+        interrupted = time.monotonic()
+        os.killpg(started.pid, signal.SIGINT)
+        rest, _ = started.communicate(timeout=30)
+        taken = time.monotonic() - interrupted
+    finally:
+        if started.poll() is None:
+            os.killpg(started.pid, signal.SIGKILL)
+    output = (output + rest).decode(errors="replace")
+    assert taken < 3, output
+    assert started.returncode == 2, output
+    assert "KeyboardInterrupt" in output
+    assert re.search(r"^=+ .* in [\d.]+s.* =+$", output, re.MULTILINE), output
+    # Nothing of the run is left: the worker making the call ended with it.
+    time.sleep(0.2)
+    with pytest.raises(ProcessLookupError):
+        os.killpg(started.pid, 0)
