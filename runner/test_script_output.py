@@ -18,10 +18,12 @@ TIME_BOUND_SECONDS = 120
 def test_run_suite_leaves_standard_output_to_pytest():
     if sanitizer_build():
         pytest.skip("scripts/run-suite sets up the normal build; the run on it checks this")
-    # Set-up finds the build in place, as the checks made it, and only looks.
+    # Set-up finds the build in place, as the checks made it, and only looks; its phases are
+    # not those of the checks' own list.
+    environment = {name: value for name, value in os.environ.items() if name != "SUITE_PHASE_TIMES"}
     listed = subprocess.run(
         [ROOT / "scripts" / "run-suite", "--collect-only", "-qq", "--select", "node.test_detach_2"],
-        cwd=ROOT, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+        cwd=ROOT, env=environment, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
     )
     assert listed.returncode == 0, listed.stdout + listed.stderr
     ids, blank, count = listed.stdout.splitlines()
