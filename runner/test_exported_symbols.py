@@ -11,6 +11,7 @@ import pytest
 import tests
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+TIME_BOUND_SECONDS = 60
 
 ASSERTION_INSTANCES = [
     f"void Array::Assertions::haveDataOfType<{type_name}>() const"
@@ -88,10 +89,12 @@ def test_the_build_fails_on_an_undefined_test_function_and_removes_the_module(tm
     environment = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
     source, module = tmp_path / "caller.cpp", tmp_path / "caller.so"
     source.write_text(CALLER.format(namespace=namespace, called=called))
-    subprocess.run(["g++", "-shared", "-fPIC", "-o", module, source], check=True, env=environment)
+    subprocess.run(
+        ["g++", "-shared", "-fPIC", "-o", module, source], check=True, env=environment, timeout=TIME_BOUND_SECONDS
+    )
     checked = subprocess.run(
         ["cmake", f"-DMODULE={module}", "-DNM=nm", "-P", ROOT / "cmake" / "check_test_definitions.cmake"],
-        capture_output=True, text=True, env=environment,
+        capture_output=True, text=True, env=environment, timeout=TIME_BOUND_SECONDS,
     )
     if message is None:
         assert checked.returncode == 0 and module.exists(), checked.stderr
