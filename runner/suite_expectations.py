@@ -1,5 +1,8 @@
-"""Calls of registered functions that must raise: pytest id -> (exception class, exact message).
-Every other call must return normally."""
+"""Calls of registered functions that must raise: case id -> (exception class, exact message).
+Every other call must return normally. A key is the call's case id (registered.Call.case_id):
+its submodule, name and copy flag (for a function that takes it) separated by spaces,
+"node test_detach_4", "array.factory from_carray_toArray1D_int32 copy=True"; not a node id nor
+a --select name. A key that names no call fails runner/test_surface.py."""
 
 from expected_surface import TYPE_SUFFIXES
 

@@ -2,7 +2,14 @@
 
 import os
 import pathlib
+import re
 
 RUNNER_DIR = pathlib.Path(__file__).resolve().parent
 BUILD_DIR = pathlib.Path(os.environ.get("SUITE_BUILD_DIR", RUNNER_DIR.parent / "build"))
 PYTHON_DIR = BUILD_DIR / "python"
+
+
+def sanitizer_build():
+    """Whether the build is the sanitizer build (scripts/setup --sanitize)."""
+    cache = (BUILD_DIR / "CMakeCache.txt").read_text()
+    return re.search(r"^SUITE_SANITIZE:BOOL=ON$", cache, re.MULTILINE) is not None

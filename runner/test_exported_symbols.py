@@ -1,11 +1,17 @@
 """The dynamic symbol table of the module `tests`: it exports its init function and the
-fourteen instances of Array::Assertions that it compiles, and no other symbol of its own."""
+fourteen instances of Array::Assertions that it compiles, and no other symbol of its own; and
+the build's check that it leaves no test function undefined."""
 
+import os
+import pathlib
 import subprocess
 
 import pytest
 
 import tests
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TIME_BOUND_SECONDS = 60
 
 ASSERTION_INSTANCES = [
     f"void Array::Assertions::haveDataOfType<{type_name}>() const"
@@ -51,3 +57,47 @@ def test_each_export_is_a_global_function_of_default_visibility(exported, name):
     # Template instances are weak definitions: global, and merged with any other copy.
     assert (symbol_type, visibility) == ("FUNC", "DEFAULT")
     assert binding in ("GLOBAL", "WEAK")
+
+
+# A shared object that calls a function of `namespace` it does not define, as the module does
+# when a typed family lacks its INSTANTIATE_TEST_FAMILY line.
+CALLER = """namespace {namespace} {{ template <class T> void family(); void plain(); }}
+void caller() {{ {namespace}::{called}; }}
+"""
+
+
+@pytest.mark.parametrize(
+    ("namespace", "called", "message"),
+    [
+        pytest.param(
+            "demo_tests", "family<signed char>()",
+            "tests module: no definition of demo_tests::family<signed char>(): a typed family needs "
+            "INSTANTIATE_TEST_FAMILY(<types>, family, ...) after its definition",
+            id="a-typed-family-member",
+        ),
+        pytest.param(
+            "demo_tests", "plain()",
+            "tests module: no definition of demo_tests::plain(): "
+            "a registered function needs its definition in its topic's source",
+            id="a-plain-function",
+        ),
+        pytest.param("demo", "family<int>()", None, id="outside-the-test-namespaces"),
+    ],
+)
+def test_the_build_fails_on_an_undefined_test_function_and_removes_the_module(tmp_path, namespace, called, message):
+    # The compiler and tools run without the sanitizer runtime that the checks may preload.
+    environment = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
+    source, module = tmp_path / "caller.cpp", tmp_path / "caller.so"
+    source.write_text(CALLER.format(namespace=namespace, called=called))
+    subprocess.run(
+        ["g++", "-shared", "-fPIC", "-o", module, source], check=True, env=environment, timeout=TIME_BOUND_SECONDS
+    )
+    checked = subprocess.run(
+        ["cmake", f"-DMODULE={module}", "-DNM=nm", "-P", ROOT / "cmake" / "check_test_definitions.cmake"],
+        capture_output=True, text=True, env=environment, timeout=TIME_BOUND_SECONDS,
+    )
+    if message is None:
+        assert checked.returncode == 0 and module.exists(), checked.stderr
+    else:
+        assert checked.returncode != 0 and not module.exists()
+        assert f"\n   {message}\n" in checked.stderr

@@ -3,17 +3,11 @@ entries of its vtables): through the dynamic linker in the normal build, inside 
 the sanitizer build, which links it with -Bsymbolic-functions. CI thus runs the planted faults
 under both bindings."""
 
-import re
 import subprocess
 
-from suite_paths import BUILD_DIR, PYTHON_DIR
+from suite_paths import PYTHON_DIR, sanitizer_build
 
 LIBRARY = PYTHON_DIR / "libcore_shared.so"
-
-
-def sanitizer_build():
-    cache = (BUILD_DIR / "CMakeCache.txt").read_text()
-    return re.search(r"^SUITE_SANITIZE:BOOL=ON$", cache, re.MULTILINE) is not None
 
 
 def readelf(*options):

@@ -1,8 +1,10 @@
 """scripts/setup on a throwaway copy: a copy of the scripts beside a small CMake project, and a
 stand-in for CPython 3.10 that answers what set-up asks of an interpreter, makes a stand-in
 virtual environment and records pip's installs. Set-up stops on Ctrl-C at each step with a
-non-zero status, and the next run does again what did not finish; a Python that is not
-CPython 3.10 is refused with what it is, and an absent one says nothing."""
+non-zero status, and the next run does again what did not finish; a build folder configured
+for another virtual environment is configured again; a Python that is not CPython 3.10 is
+refused with what it is, and an absent one says nothing; the debug build asks for gdb among
+the Debian packages."""
 
 import os
 import pathlib
@@ -38,10 +40,11 @@ case "$*" in
 esac
 """
 
-# Configures after a hold, fails while "fail-configuration" is in the copy, and its build
-# writes "built".
+# Configures after a hold, fails while "fail-configuration" is in the copy, writes the
+# interpreter it is configured for to "configured-for", and its build writes "built".
 PROJECT = """cmake_minimum_required(VERSION 3.18)
 project(setup_check LANGUAGES NONE)
+file(WRITE ${CMAKE_BINARY_DIR}/configured-for ${Python_EXECUTABLE})
 if(EXISTS ${CMAKE_SOURCE_DIR}/hold-configuration)
   file(WRITE ${CMAKE_SOURCE_DIR}/holding-configuration "")
   execute_process(COMMAND sleep 30)
@@ -80,9 +83,9 @@ def environment(copy, **settings):
     return {name: value for name, value in variables.items() if value is not None}
 
 
-def run_setup(copy, **settings):
+def run_setup(copy, *arguments, **settings):
     return subprocess.run(
-        [copy / "scripts" / "setup"], cwd=copy, env=environment(copy, **settings),
+        [copy / "scripts" / "setup", *arguments], cwd=copy, env=environment(copy, **settings),
         capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
     )
 
@@ -143,6 +146,22 @@ def test_a_build_folder_whose_configuration_failed_is_configured_again(copy):
     assert (copy / "build" / "built").exists()
 
 
+def test_a_build_folder_configured_for_another_virtual_environment_is_configured_again(copy):
+    first = run_setup(copy)
+    assert first.returncode == 0, first.stdout + first.stderr
+    build, other = copy / "build", copy / "other-venv"
+    again = run_setup(copy, SUITE_VENV=str(other))
+    assert again.returncode == 0, again.stdout + again.stderr
+    assert (
+        f"[setup] configuring {build} again: it was configured for another interpreter "
+        f"({copy / '.venv' / 'bin' / 'python'}), not {other / 'bin' / 'python'}"
+    ) in again.stdout
+    assert (build / "configured-for").read_text() == str(other / "bin" / "python")
+    # Once it is, no more.
+    settled = run_setup(copy, SUITE_VENV=str(other))
+    assert settled.returncode == 0 and "configuring" not in settled.stdout, settled.stdout + settled.stderr
+
+
 def stand_in_on_path(copy, answer):
     """A python3.10 on the PATH: the stand-in answering `answer`, or a pyenv shim without it."""
     path = copy / "path"
@@ -191,3 +210,51 @@ def test_a_python_that_is_no_cpython_3_10_is_refused_saying_what_it_is(copy, set
     # That line alone: no shell error, nothing from an absent candidate.
     assert refused.stderr == expected + "\n"
     assert not (copy / ".venv").exists()
+
+
+# Answer as dpkg-query and apt-get would, from and to files of the copy: "installed" lists the
+# packages installed, "apt-get-calls" records apt-get's calls.
+STAND_IN_PACKAGE_TOOLS = {
+    "dpkg-query": """#!/bin/sh
+copy=$(dirname "$0")/..
+grep -qx "$3" "$copy/installed" && printf 'install ok installed'
+exit 0
+""",
+    "apt-get": """#!/bin/sh
+echo "$*" >> "$(dirname "$0")/../apt-get-calls"
+""",
+    "sudo": """#!/bin/sh
+exec "$@"
+""",
+}
+BUILD_PACKAGES = ["libcgns-dev", "libhdf5-dev", "cmake", "g++", "make"]
+
+
+@pytest.mark.parametrize(
+    ("arguments", "installed", "installs"),
+    [
+        pytest.param(["--debug"], BUILD_PACKAGES, ["gdb"], id="debug-without-gdb"),
+        pytest.param(["--debug"], [], [*BUILD_PACKAGES, "gdb"], id="debug-on-a-bare-machine"),
+        pytest.param(["--debug"], [*BUILD_PACKAGES, "gdb"], None, id="debug-with-everything"),
+        pytest.param([], BUILD_PACKAGES, None, id="normal-without-gdb"),
+        pytest.param(["--sanitize"], [], BUILD_PACKAGES, id="sanitize-on-a-bare-machine"),
+    ],
+)
+def test_setup_installs_the_missing_debian_packages_of_its_build_and_gdb_for_the_debug_build(
+    copy, arguments, installed, installs
+):
+    path = copy / "path"
+    path.mkdir()
+    for name, text in STAND_IN_PACKAGE_TOOLS.items():
+        (path / name).write_text(text)
+        (path / name).chmod(0o755)
+    (copy / "installed").write_text("".join(f"{package}\n" for package in installed))
+    done = run_setup(copy, *arguments)
+    assert done.returncode == 0, done.stdout + done.stderr
+    calls = copy / "apt-get-calls"
+    if installs is None:
+        assert not calls.exists(), calls.read_text()
+    else:
+        missing = " ".join(installs)
+        assert calls.read_text().splitlines() == ["update -qq", f"install -y -qq --no-install-recommends {missing}"]
+        assert f"[setup] installing Debian packages: {missing}" in done.stdout

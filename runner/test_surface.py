@@ -1,11 +1,15 @@
-"""The registered surface of `tests`: names and their order, signatures, docstrings, and the
-binding layer's refusal of calls with the wrong number of arguments."""
+"""The registered surface of `tests`: names and their order, signatures, docstrings, the
+binding layer's refusal of calls with the wrong number of arguments, and the keys of the
+expected errors, each naming a call."""
+
+import re
 
 import pytest
 
 import registered
 import tests
 from expected_surface import EXPECTED_SURFACE, FAMILIES, TABLE_NAMES
+from suite_expectations import EXPECTED_ERRORS
 
 ALL_FUNCTIONS = [
     pytest.param(submodule_name, name, function, id=f"{submodule_name} {name}")
@@ -55,6 +59,70 @@ def surface_difference(submodule_name, bound, listed):
         f"a registration was added, removed or moved, so update {table} to match, "
         "a typed family as one row family(base, type list)"
     )
+
+
+CASE_IDS = [call.case_id for call in registered.calls()]
+# A call's item as a node id (runner/test_suite.py::node::test_detach_4, the path left out or
+# not), as a selection (node.test_detach_4) or as a case id without the copy flag, with the
+# flag as pytest writes it or not.
+_ITEM_NAME = re.compile(r"(?:.*::)?(?P<submodule>[\w.]+?)(?:::|\.| )(?P<name>\w+)(?:\[(?P<flag>copy=\w+)\])?")
+
+
+def expectation_key_problem(key, case_ids):
+    """Why a key of EXPECTED_ERRORS names no call, with the form it should have; None when it
+    names one."""
+    if key in case_ids:
+        return None
+    found = _ITEM_NAME.fullmatch(key)
+    meant = []
+    if found:
+        start = f"{found['submodule']} {found['name']}"
+        meant = [case_id for case_id in case_ids if case_id == start or case_id.startswith(start + " ")]
+        if found["flag"]:
+            meant = [case_id for case_id in meant if case_id == f"{start} {found['flag']}"]
+    problem = (
+        f"runner/suite_expectations.py: the key {key!r} names no call of the suite; a key is a call's "
+        "case id, its submodule, name and copy flag (for a function that takes it) separated by spaces"
+    )
+    if meant:
+        return problem + f", so write {' or '.join(repr(case_id) for case_id in meant)}"
+    return problem + ", such as 'node test_detach_2' or 'array.factory from_carray_toArray1D_int32 copy=True'"
+
+
+def test_each_expected_error_names_a_call():
+    problems = [problem for key in EXPECTED_ERRORS if (problem := expectation_key_problem(key, CASE_IDS))]
+    assert not problems, "\n".join(problems)
+
+
+@pytest.mark.parametrize(
+    ("key", "meant"),
+    [
+        pytest.param("runner/test_suite.py::node::test_detach_2", "'node test_detach_2'", id="a-node-id"),
+        pytest.param(
+            "runner/test_suite.py::array.factory::from_carray_toArray1D_int32[copy=True]",
+            "'array.factory from_carray_toArray1D_int32 copy=True'", id="a-node-id-with-the-copy-flag",
+        ),
+        pytest.param("node.test_detach_2", "'node test_detach_2'", id="a-selection"),
+        pytest.param(
+            "array.factory.from_carray_toArray1D_int32",
+            "'array.factory from_carray_toArray1D_int32 copy=True' or "
+            "'array.factory from_carray_toArray1D_int32 copy=False'", id="a-selection-of-two-calls",
+        ),
+        pytest.param("node test_detach_99", None, id="no-such-function"),
+        pytest.param(
+            "array.factory from_carray_toArray1D_int32",
+            "'array.factory from_carray_toArray1D_int32 copy=True' or "
+            "'array.factory from_carray_toArray1D_int32 copy=False'", id="a-case-id-without-its-copy-flag",
+        ),
+    ],
+)
+def test_an_expected_error_under_another_key_names_the_case_id_to_write(key, meant):
+    problem = expectation_key_problem(key, CASE_IDS)
+    assert problem.startswith(f"runner/suite_expectations.py: the key {key!r} names no call of the suite; ")
+    if meant:
+        assert problem.endswith(f", so write {meant}")
+    else:
+        assert problem.endswith(", such as 'node test_detach_2' or 'array.factory from_carray_toArray1D_int32 copy=True'")
 
 
 @pytest.mark.parametrize("submodule_name", registered.SUBMODULES)

@@ -1,17 +1,41 @@
 # Wall time of the phases of set-up and checks, sourced by the scripts: `timed PHASE COMMAND...`
-# runs the command, prints the phase's time as it ends and, where SUITE_PHASE_TIMES names a
-# file, adds a line "<seconds><TAB><phase>" to it, for the summary that scripts/run-checks
-# prints at its end. The command's exit status is timed's.
+# runs the command and prints the phase's time as it ends; where SUITE_PHASE_TIMES names a
+# file, it adds a line "started<TAB><epoch seconds><TAB><phase>" to it before the command and
+# "ended<TAB><seconds><TAB><status><TAB><phase>" after, for the summary that
+# `phase_times_summary` prints (scripts/run-checks, at its end). The command's exit status is
+# timed's.
 timed() {
-    local phase=$1 start=$EPOCHREALTIME status seconds
+    local phase=$1 start=$EPOCHREALTIME status seconds failed=""
     shift
+    # Recorded first: under errexit a failure ends the script inside the command, and the
+    # summary then still shows the phase, as failed.
+    [ -z "${SUITE_PHASE_TIMES:-}" ] || printf 'started\t%s\t%s\n' "$start" "$phase" >> "$SUITE_PHASE_TIMES"
     # A statement of its own: in an `||` list bash would ignore errexit in a phase that is a
     # shell function, which would then go on past a failed step. Under errexit a failure ends
     # the script here; a caller that handles the status calls timed in an `||` list.
     "$@"
     status=$?
     seconds=$(awk -v start="$start" -v end="$EPOCHREALTIME" 'BEGIN { printf "%.1f", end - start }')
-    printf '[%s] %s: %s s\n' "$(basename "$0")" "$phase" "$seconds"
-    [ -z "${SUITE_PHASE_TIMES:-}" ] || printf '%s\t%s\n' "$seconds" "$phase" >> "$SUITE_PHASE_TIMES"
+    [ "$status" -eq 0 ] || failed=" (failed)"
+    printf '[%s] %s: %s s%s\n' "$(basename "$0")" "$phase" "$seconds" "$failed"
+    [ -z "${SUITE_PHASE_TIMES:-}" ] || printf 'ended\t%s\t%s\t%s\n' "$seconds" "$status" "$phase" >> "$SUITE_PHASE_TIMES"
     return "$status"
+}
+
+# Every phase of SUITE_PHASE_TIMES with its wall time, in the order they started. A phase that
+# failed is marked so; one that never ended (errexit ended its script) is timed until now.
+phase_times_summary() {
+    awk -F '\t' -v now="$EPOCHREALTIME" '
+        $1 == "started" { count++; phase[count] = $3; start[count] = $2; open[$3] = open[$3] " " count }
+        $1 == "ended" {
+            # The latest start of that name that has not ended yet.
+            which = open[$4]; sub(/.* /, "", which); sub(/ [0-9]+$/, "", open[$4])
+            seconds[which] = $2; status[which] = $3
+        }
+        END {
+            for (i = 1; i <= count; i++) {
+                if (i in seconds) printf "  %7.1f s  %s%s\n", seconds[i], phase[i], status[i] == 0 ? "" : " (failed)"
+                else printf "  %7.1f s  %s (failed)\n", now - start[i], phase[i]
+            }
+        }' "$SUITE_PHASE_TIMES"
 }
