@@ -5,12 +5,15 @@ runner/test_suite.py as one item per registered call, chooses items by the regis
 given."""
 
 import argparse
+import difflib
 import pathlib
 import sys
 
 import pytest
 
 SUITE_FILE = pathlib.Path(__file__).resolve().parent / "test_suite.py"
+# The paths and node ids given on the command line, as given.
+_GIVEN = pytest.StashKey()
 
 
 def pytest_addoption(parser):
@@ -47,6 +50,8 @@ def _positive_seconds(text):
 
 
 def pytest_configure(config):
+    if config.args_source == pytest.Config.ArgsSource.ARGS:
+        config.stash[_GIVEN] = list(config.args)
     if not config.getoption("main_job"):
         return
     if config.args_source != pytest.Config.ArgsSource.ARGS:
@@ -93,10 +98,24 @@ def pytest_collection_modifyitems(config, items):
                     chosen[pattern].append(item)
     unmatched = [pattern for pattern, matched in chosen.items() if not matched]
     if unmatched:
-        raise pytest.UsageError(
-            f"--select {' '.join(unmatched)}: no registered function of the collected items has that name"
-        )
+        raise pytest.UsageError("\n".join(_chose_nothing(pattern, config) for pattern in unmatched))
     kept = {id(item) for matched in chosen.values() for item in matched}
     config.hook.pytest_deselected(items=[item for item in items if id(item) not in kept])
     items[:] = [item for item in items if id(item) in kept]
 
+
+
+def _chose_nothing(pattern, config):
+    """Why --select PATTERN chose no item: no registered function has that name (with the
+    closest names that one has), or the given paths and node ids hold none of them."""
+    import registered  # noqa: PLC0415
+
+    calls = list(registered.calls())
+    if any(registered.selects(pattern, call) for call in calls):
+        given = config.stash.get(_GIVEN, None)
+        where = f"the items of the given paths or node ids ({' '.join(given)})" if given else "the collected items"
+        return f"--select {pattern}: {where} do not include it"
+    names = {*registered.SUBMODULES, *(f"{call.submodule}.{call.name}" for call in calls), *(call.name for call in calls)}
+    close = difflib.get_close_matches(pattern, sorted(names), n=3)
+    hint = f" (did you mean {' or '.join(close)}?)" if close else ""
+    return f"--select {pattern}: no registered function has that name{hint}"

@@ -1,6 +1,6 @@
 """The main job in a child pytest process, as scripts/run-suite runs it, for the runner's own
-tests of it. The child keeps no cache: a planted failure must not become the user's last
-failure for --lf."""
+tests of it. The child keeps no cache, or one of its own: a planted failure must not become
+the user's last failure for --lf."""
 
 import pathlib
 import sys
@@ -11,17 +11,18 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 TIME_BOUND_SECONDS = 120
 
 
-def command(arguments, workers=None):
+def command(arguments, workers=None, cache=None):
     """The child's arguments after the interpreter: in one process, or on `workers` pytest-xdist
-    workers."""
+    workers; with the cache in the folder `cache`, or none."""
     distribution = ["-n", str(workers)] if workers else ["-p", "no:xdist"]
+    caching = ["-o", f"cache_dir={cache}"] if cache else ["-p", "no:cacheprovider"]
     return ["-m", "pytest", "-c", str(ROOT / "pytest.ini"), "--rootdir", str(ROOT), "--main-job",
-            "-p", "no:cacheprovider", *distribution, *arguments]
+            *caching, *distribution, *arguments]
 
 
-def main_job(arguments, cwd, workers=None):
+def main_job(arguments, cwd, workers=None, cache=None):
     """The child's standard output, and None or why it did not end with status 0."""
-    return run_python(command(arguments, workers), TIME_BOUND_SECONDS, cwd=cwd)
+    return run_python(command(arguments, workers, cache), TIME_BOUND_SECONDS, cwd=cwd)
 
 
 def interpreter_command(arguments, workers=None):

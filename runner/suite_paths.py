@@ -5,7 +5,8 @@ import pathlib
 import re
 
 RUNNER_DIR = pathlib.Path(__file__).resolve().parent
-BUILD_DIR = pathlib.Path(os.environ.get("SUITE_BUILD_DIR", RUNNER_DIR.parent / "build"))
+# Absolute, as the loaded objects' paths are, and whatever directory a call works in.
+BUILD_DIR = pathlib.Path(os.environ.get("SUITE_BUILD_DIR", RUNNER_DIR.parent / "build")).absolute()
 PYTHON_DIR = BUILD_DIR / "python"
 
 

@@ -3,6 +3,7 @@ caller stands: each way of choosing runs exactly its items, relative paths are t
 and a failing item reports its call, its C++ function and definition, and its exception."""
 
 import os
+import re
 import xml.etree.ElementTree as ElementTree
 
 import pytest
@@ -65,10 +66,35 @@ def test_each_way_of_choosing_runs_exactly_its_items(arguments, from_runner, cho
     assert listed(arguments, ROOT / "runner" if from_runner else tmp_path) == [node_id(case) for case in chosen]
 
 
-def test_a_name_that_chooses_nothing_is_an_error(tmp_path):
-    _, problem = main_job(["--collect-only", "-q", "--select", "node.test_detach_9"], tmp_path)
+@pytest.mark.parametrize(
+    ("arguments", "message"),
+    [
+        pytest.param(
+            ["--select", "node.test_detach_9"],
+            "--select node.test_detach_9: no registered function has that name "
+            "(did you mean node.test_detach_3 or node.test_detach_2 or node.test_detach_1?)",
+            id="no-such-name",
+        ),
+        pytest.param(
+            ["--select", "node", "runner/test_suite.py::data"],
+            "--select node: the items of the given paths or node ids (runner/test_suite.py::data) do not include it",
+            id="a-name-outside-the-given-node-id",
+        ),
+        pytest.param(["--planted-fault", ""], "--planted-fault '': name a fault (--planted-faults lists them)", id="no-fault"),
+        pytest.param(
+            ["--planted-fault", "detach_does_nothing", "--planted-fault", "roots_are_missing"],
+            "--planted-fault given 2 times ('detach_does_nothing', 'roots_are_missing'): one fault at a time",
+            id="two-faults",
+        ),
+        pytest.param(
+            ["--call-timeout", "0"], "argument --call-timeout: a number of seconds above 0, not '0'", id="no-time-at-all",
+        ),
+    ],
+)
+def test_what_would_choose_or_plant_nothing_is_an_error_that_says_so(arguments, message):
+    _, problem = main_job(["--collect-only", "-q", *arguments], ROOT)
     assert "exit status 4" in problem
-    assert "--select node.test_detach_9: no registered function of the collected items has that name" in problem
+    assert message in problem
 
 
 def test_relative_paths_are_the_callers(tmp_path):
@@ -77,6 +103,18 @@ def test_relative_paths_are_the_callers(tmp_path):
     cases = ElementTree.parse(tmp_path / "rel.xml").getroot().iter("testcase")
     assert [case.get("name") for case in cases] == ["test_detach_2"]
     assert not (ROOT / "rel.xml").exists()
+
+
+@pytest.mark.parametrize("workers", [None, 2], ids=["in-one-process", "on-two-workers"])
+def test_last_failed_runs_just_the_items_that_failed(workers, tmp_path):
+    fault = "zeros_returns_five_elements"
+    _, problem = main_job(["--planted-fault", fault, "--select", "array.factory"], ROOT, workers, tmp_path)
+    assert "exit status 1" in problem
+    failed = sorted(case for case in next(row for row in FAULTS if row.name == fault).fails)
+    output, problem = main_job(["-v", "--lf"], ROOT, workers, tmp_path)
+    assert problem is None, problem
+    ran = sorted(re.findall(r"(runner/test_suite.py::\S+) PASSED|PASSED (runner/test_suite.py::\S+)", output))
+    assert [node or worker_node for node, worker_node in ran] == sorted(node_id(case) for case in failed)
 
 
 def fault_row(fault_name, case_id):

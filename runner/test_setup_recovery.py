@@ -15,6 +15,8 @@ import time
 
 import pytest
 
+from child_process import as_from_a_terminal
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TIME_BOUND_SECONDS = 60
 
@@ -90,19 +92,12 @@ def run_setup(copy, *arguments, **settings):
     )
 
 
-def _interruptible():
-    """In the child: a session of its own, and SIGINT as a terminal delivers it. A runner started
-    in the background of a shell ignores SIGINT, and a shell cannot trap what it inherits ignored."""
-    os.setsid()
-    signal.signal(signal.SIGINT, signal.SIG_DFL)
-
-
 def interrupted_setup(copy, step):
     """Runs set-up until it holds at `step`, then Ctrl-C: SIGINT to its process group."""
     (copy / f"hold-{step}").touch()
     started = subprocess.Popen(
         [copy / "scripts" / "setup"], cwd=copy, env=environment(copy),
-        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=_interruptible,
+        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=as_from_a_terminal,
     )
     deadline = time.monotonic() + TIME_BOUND_SECONDS
     while not (copy / f"holding-{step}").exists():
