@@ -75,6 +75,17 @@ def pytest_sessionfinish(session):
         suite.close_worker()
 
 
+@pytest.hookimpl(wrapper=True)
+def pytest_runtest_makereport(item, call):
+    # A call made ahead of pytest by the worker takes its own time, not the time of pytest's
+    # wait for its outcome.
+    report = yield
+    seconds = getattr(item, "seconds", None)
+    if call.when == "call" and seconds is not None:
+        report.duration = seconds
+    return report
+
+
 def pytest_pycollect_makemodule(module_path, parent):
     if module_path == SUITE_FILE:
         import test_suite  # noqa: PLC0415 - needs the built modules, which conftest makes importable

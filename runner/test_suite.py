@@ -12,10 +12,8 @@ The items are collected by the plugin main_job (the file is no module of test fu
 failing item reports, in a few lines, the call as made, the C++ function with its file and line,
 and the exception as the function raised it; its location is that C++ definition."""
 
-import contextlib
 import os
 import sys
-import tempfile
 
 import pytest
 from _pytest._code.code import ReprEntry, ReprExceptionInfo, ReprFileLocation, ReprTraceback
@@ -53,29 +51,36 @@ class RegisteredCall(pytest.Item):
         self.call = call
         self.cpp = cpp_sources.cpp_function(call.submodule, call.name)
         _CALLS[call.case_id] = call
+        self.seconds = None  # how long the call took in the worker, where it returned
 
     def runtest(self):
         if self.config.getoption("calls_in_process"):
-            with directory_for(self.call) as directory, inside(directory):
+            with call_worker.working_directory(self.call.submodule == "io"):
                 check(self.call)
             return
         self.check_in_worker()
 
     def check_in_worker(self):
-        timeout = self.config.getoption("call_timeout")
-        with directory_for(self.call) as directory:
-            outcome = _worker().call({"case": self.call.case_id, "directory": directory}, timeout)
+        outcome = _calls().outcome(self.call.case_id, self.upcoming, self.config.getoption("call_timeout"))
+        self.seconds = outcome.seconds
         sys.stdout.write(outcome.printed)
         sys.stderr.write(outcome.errors)
         if outcome.ended:
             frames = self.frames_to_show(outcome.frames)
             where = [("at" if index == 0 else "", frame) for index, frame in enumerate(frames)]
             raise CallFailed(outcome.ended, ("ended", outcome.ended), *where)
-        if "error" in outcome.reply:
-            raise RuntimeError(f"the runner failed in its call worker:\n{outcome.reply['error']}")
-        if outcome.reply["answer"]:
-            summary, lines = outcome.reply["answer"]
+        if outcome.answer:
+            summary, lines = outcome.answer
             raise CallFailed(summary, *(tuple(line) for line in lines))
+
+    def upcoming(self):
+        """The calls that pytest runs after this one, in their order: the registered calls
+        after it in the session's items, but under pytest-xdist, which hands out the items as
+        it goes, none."""
+        if hasattr(self.config, "workerinput"):
+            return []
+        items = self.session.items
+        return [item.call.case_id for item in items[items.index(self) + 1 :] if isinstance(item, RegisteredCall)]
 
     def frames_to_show(self, frames):
         """The crash's frames from where it happened out to this item's C++ function."""
@@ -123,52 +128,27 @@ class RegisteredCall(pytest.Item):
         return f"{self.cpp.name} at {path}:{line}"
 
 
-@contextlib.contextmanager
-def directory_for(call):
-    """A new directory for a call of `io`, whose file functions write under their default
-    names in the working directory; None for the others."""
-    if call.submodule != "io":
-        yield None
-        return
-    with tempfile.TemporaryDirectory(prefix="suite-io-") as directory:
-        yield directory
-
-
-@contextlib.contextmanager
-def inside(directory):
-    """The working directory `directory` for a while, unless it is None."""
-    saved = os.getcwd()
-    if directory:
-        os.chdir(directory)
-    try:
-        yield
-    finally:
-        os.chdir(saved)
-
-
-# The calls this process has run, by case id, which the worker it forks finds them by.
+# The calls of this process's items, by case id, which the worker it forks finds them by.
 _CALLS = {}
-_workers = []
+_made_by_worker = []
 
 
-def _worker():
-    if not _workers or not _workers[0].alive():
-        if _workers:
-            _workers.pop().close()
-        _workers.append(call_worker.Worker(_answer))
-    return _workers[0]
+def _calls():
+    if not _made_by_worker:
+        # The file functions of io write under their default names, in the working directory.
+        _made_by_worker.append(call_worker.Calls(_answer, lambda case: _CALLS[case].submodule == "io"))
+    return _made_by_worker[0]
 
 
 def close_worker():
-    if _workers:
-        _workers.pop().close()
+    if _made_by_worker:
+        _made_by_worker.pop().close()
 
 
-def _answer(request):
+def _answer(case):
     """In the worker: the call's failure as (summary, lines), or None."""
     try:
-        with inside(request["directory"]):
-            check(_CALLS[request["case"]])
+        check(_CALLS[case])
     except CallFailed as failed:
         return failed.summary, failed.lines
     return None
