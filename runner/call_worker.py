@@ -72,20 +72,23 @@ class Calls:
     def outcome(self, case, upcoming, timeout):
         """How the call `case` ended; `upcoming()` gives the calls that pytest is to run after
         it, as far as it is known, for the worker to make next."""
-        if self.worker is None or not self.worker.expects(case):
-            if self.worker is None or not self.worker.idle():
-                self.close()
-                self.worker = Worker(self.answer, self.needs_directory)
-            self.worker.plan([case, *upcoming()])
         try:
-            outcome = self.worker.outcome(case, timeout)
+            for _ in range(2):
+                if self.worker is None or not self.worker.expects(case):
+                    if self.worker is None or not self.worker.idle():
+                        self.close()
+                        self.worker = Worker(self.answer, self.needs_directory)
+                    self.worker.plan([case, *upcoming()])
+                outcome = self.worker.outcome(case, timeout)
+                if outcome is None or outcome.ended:
+                    self.close()
+                if outcome is not None:
+                    return outcome
+            raise RuntimeError(f"the runner's call worker ended twice before it made {case}")
         except BaseException:
             # Ctrl-C, above all: the call may never return, and the worker must not outlive it.
             self.close()
             raise
-        if outcome.ended:
-            self.close()
-        return outcome
 
     def close(self):
         if self.worker is not None:
@@ -110,6 +113,8 @@ class Worker:
                 os.close(report_read)
                 _serve(answer, needs_directory, plan_read, report_write, self.files)
                 status = 0
+            except BaseException:  # noqa: BLE001 - reported to the test process
+                os.write(report_write, json.dumps({"error": traceback.format_exc()}).encode() + b"\n")
             finally:
                 # A forked test process must not run the exit handlers of the one it copies.
                 os._exit(status)
@@ -130,7 +135,7 @@ class Worker:
 
     def idle(self):
         """Whether the worker lives and has made every call planned (or is making the last)."""
-        return self.status is None and not self.expected
+        return self.status is None and not self.expected and not select.select([self.ended], [], [], 0)[0]
 
     def expects(self, case):
         """Whether `case` is among the calls that this worker is to make and has not ended by;
@@ -146,23 +151,24 @@ class Worker:
         return True
 
     def outcome(self, case, timeout):
+        """How the call `case`, the next that pytest asks for, ended; None when the worker
+        ended, or did not go on, before it made `case`, in a call that pytest did not run."""
         self.expected.popleft()
         deadline = time.monotonic() + timeout
         while case not in self.done:
-            remaining = deadline - time.monotonic()
-            ready, _, _ = select.select([self.reports, self.ended], [], [], max(remaining, 0))
-            if self.reports in ready:
-                if self._read_reports():
-                    continue
-            elif not ready:
+            ready, _, _ = select.select([self.reports, self.ended], [], [], max(deadline - time.monotonic(), 0))
+            if self.reports in ready and self._read_reports():
+                continue
+            making = self.started is not None and self.started["started"] == case
+            if not ready:
                 self._end(kill=True)
-                return self._ended(case, f"did not return within {timeout:g} s", [])
+                return self._ended(f"did not return within {timeout:g} s", []) if making else None
             # The worker has ended, and all it reported has been read.
             self._end(kill=False)
-            return self._ended(case, _exit_text(self.status), crash_frames(self._text("crash", 0)))
+            return self._ended(_exit_text(self.status), crash_frames(self._text("crash", 0))) if making else None
         report = self.done.pop(case)
         if "error" in report:
-            raise RuntimeError(f"the runner failed in its call worker:\n{report['error']}")
+            raise RuntimeError(f"the runner failed in its call worker, making {case}:\n{report['error']}")
         printed, errors = (self._text(name, start, end) for name, (start, end) in zip(_STREAMS, report["spans"]))
         return Outcome(report["answer"], None, [], printed, errors, report["seconds"])
 
@@ -176,17 +182,18 @@ class Worker:
             report = json.loads(line)
             if "started" in report:
                 self.started = report
-            else:
+            elif "done" in report:
                 self.done[report.pop("done")] = report
+            else:
+                raise RuntimeError(f"the runner's call worker failed:\n{report['error']}")
         return True
 
-    def _ended(self, case, how, frames):
-        """The outcome of the call that ended the worker, `case` or one before it that pytest
-        did not run; what it wrote, and its directory, removed."""
-        started = self.started if self.started and self.started["started"] == case else None
-        if started and started["directory"]:
-            shutil.rmtree(started["directory"], ignore_errors=True)
-        printed, errors = (self._text(name, start) for name, start in zip(_STREAMS, started["from"])) if started else ("", "")
+    def _ended(self, how, frames):
+        """The outcome of the call that ended the worker; what it wrote, and its directory,
+        removed."""
+        if self.started["directory"]:
+            shutil.rmtree(self.started["directory"], ignore_errors=True)
+        printed, errors = (self._text(name, start) for name, start in zip(_STREAMS, self.started["from"]))
         return Outcome(None, how, frames, printed, errors, None)
 
     def _text(self, name, start, end=None):

@@ -85,6 +85,9 @@ def pytest_terminal_summary(terminalreporter, config):
     if _PLANTED not in config.stash:
         return
     name, _, objects = config.stash[_PLANTED]
+    distributed = getattr(config.option, "dist", "no") != "no"
+    if distributed and _WORKER_USES not in config.stash:
+        return  # interrupted before any pytest-xdist worker could tell its count
     # The count of the calls made here, and in the processes forked to make them, or the
     # pytest-xdist workers' counts.
     uses = objects.planted_fault_uses() + config.stash.get(_WORKER_USES, 0)
