@@ -60,9 +60,9 @@ def _exit_text(status):
 
 
 class Calls:
-    """The calls of this process's items, made by a worker: `answer(case, directory)` makes
-    the call `case` in the worker (in `directory`, a new directory, when `needs_directory(case)`)
-    and returns what the test process is to know of how it ended."""
+    """The calls of this process's items, made by a worker: in the worker, `answer(case)`
+    makes the call `case` (in a new working directory where `needs_directory(case)`) and
+    returns what the test process is to know of how it went."""
 
     def __init__(self, answer, needs_directory):
         self.answer = answer
