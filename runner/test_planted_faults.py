@@ -7,13 +7,14 @@ import pytest
 
 import planted
 import registered
-from planted.catalog import FAULTS
+from planted.catalog import FAULTS, PLANTABLE
 
 SIGNATURE_RESULTS = {call.case_id: call.result for call in registered.calls()}
 
 
 def test_faults_have_unique_names_and_name_registered_calls():
-    assert len({fault.name for fault in FAULTS}) == len(FAULTS)
+    # Those that crash or hang a call are planted by name too.
+    assert len({fault.name for fault in PLANTABLE}) == len(PLANTABLE)
     for fault in FAULTS:
         assert fault.fails, fault.name
         unknown = [case for case in (*fault.fails, *fault.passes) if case not in SIGNATURE_RESULTS]
