@@ -12,6 +12,7 @@
 #include <pybind11/stl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,13 @@ void defineArrayAccessProbes(py::module_& module)
             });
         },
         py::arg("accessor"), py::arg("type_name"), py::arg("array"), py::arg("value") = py::none(), py::arg("index") = 0);
+    // The library's flat index of `index`; None gives the None array.
+    module.def(
+        "flat_index",
+        [](const std::optional<py::array>& wrapped, const std::vector<size_t>& index) {
+            return (wrapped ? Array(*wrapped) : Array()).getFlatIndex(index);
+        },
+        py::arg("array"), py::arg("index"));
     // The NumPy array of the library's element view at memory position `index`.
     module.def(
         "element_view", [](const py::array& wrapped, unsigned long index) { return Array(wrapped)[index].pyArray(); },

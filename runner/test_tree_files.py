@@ -384,3 +384,19 @@ def test_reading_and_writing_again_and_again_leave_no_file_open():
         with pytest.raises(RuntimeError, match="expected one tree below the file's root, found 0$"):
             core_bindings.read_tree("refused.cgns")
     assert sorted(os.listdir("/proc/self/fd")) == before
+
+
+# A process started with its standard input closed gets descriptor 0 from its first open: the
+# library must take it as a file like any other, and close it again.
+@in_child_process(timeout=60)
+def test_with_standard_input_closed_descriptor_0_serves_writing_and_reading(tmp_path):
+    os.closerange(0, 1)
+    tree = node_with("root", np.arange(3), children=[node_with("a", "text")])
+    path = tmp_path / "closed.cgns"
+    core_bindings.write_tree(str(path), tree)
+    # Over an existing file, then over one with two hard links, which is written in place.
+    core_bindings.write_tree(str(path), tree)
+    os.link(path, tmp_path / "other.cgns")
+    core_bindings.write_tree(str(path), tree)
+    assert_same_tree(tree_of(core_bindings.read_tree(str(path))), tree_of(tree))
+    assert open_files_below(tmp_path) == []
