@@ -115,7 +115,6 @@ def pytest_collection_modifyitems(config, items):
     items[:] = [item for item in items if id(item) in kept]
 
 
-
 def _chose_nothing(pattern, config):
     """Why --select PATTERN chose no item: no registered function has that name (with the
     closest names that one has), or the given paths and node ids hold none of them."""

@@ -4,9 +4,10 @@ takes the copy flag runs once with True and once with False, as
 from_carray_toArray1D_int32[copy=True] and [copy=False]. A call passes when it returns what its
 signature promises, or when it raises exactly the error that suite_expectations names for it.
 
-The calls are made in a worker process (call_worker), one at a time: a call that crashes or
-does not return within --call-timeout seconds fails its own item, and the next call gets a new
-worker. --calls-in-process makes them in the test process itself, as a debugger wants them.
+The calls are made in a worker process (call_worker), one at a time, in the order of their
+items and ahead of pytest: a call that crashes or does not return within --call-timeout seconds
+fails its own item, and the next call gets a new worker. --calls-in-process makes them in the
+test process itself, as a debugger wants them.
 
 The items are collected by the plugin main_job (the file is no module of test functions). A
 failing item reports, in a few lines, the call as made, the C++ function with its file and line,
@@ -55,7 +56,7 @@ class RegisteredCall(pytest.Item):
 
     def runtest(self):
         if self.config.getoption("calls_in_process"):
-            with call_worker.working_directory(self.call.submodule == "io"):
+            with call_worker.working_directory(works_in_a_new_directory(self.call)):
                 check(self.call)
             return
         self.check_in_worker()
@@ -135,9 +136,13 @@ _made_by_worker = []
 
 def _calls():
     if not _made_by_worker:
-        # The file functions of io write under their default names, in the working directory.
-        _made_by_worker.append(call_worker.Calls(_answer, lambda case: _CALLS[case].submodule == "io"))
+        _made_by_worker.append(call_worker.Calls(_answer, lambda case: works_in_a_new_directory(_CALLS[case])))
     return _made_by_worker[0]
+
+
+def works_in_a_new_directory(call):
+    # The file functions of io write under their default names, in the working directory.
+    return call.submodule == "io"
 
 
 def close_worker():
