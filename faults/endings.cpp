@@ -15,7 +15,6 @@ int* volatile nowhere = nullptr;
 volatile int one = 1;
 volatile int zero = 0;
 volatile int quotient = 0;
-volatile bool forever = true;
 
 [[noreturn]] __attribute__((noinline)) void throwLogicError()
 {
@@ -58,9 +57,10 @@ void throwThroughNoexcept() { callThrowing(); }
 
 void neverReturn()
 {
-    while (forever) {
+    // Signals that interrupt the wait, Ctrl-C's among them, do not end it.
+    for (;;) {
+        pause();
     }
-    writeThroughNull();
 }
 
 }  // namespace planted

@@ -11,6 +11,6 @@ namespace planted {
 [[noreturn]] void divideByZero();         // SIGFPE
 [[noreturn]] void executeATrap();         // SIGILL
 [[noreturn]] void throwThroughNoexcept(); // std::terminate, then SIGABRT
-[[noreturn]] void neverReturn();          // a loop that asks nothing of the system
+[[noreturn]] void neverReturn();          // a wait for a signal that never comes
 
 }  // namespace planted

@@ -18,7 +18,6 @@ from main_job_child import ROOT, failure_reports, interpreter_command, main_job
 from planted.ending_faults import ENDINGS, HANGS
 
 BOUND = 2
-ENDING = {ending.name: ending for ending in ENDINGS}
 
 
 def cases_of(submodule):
@@ -30,43 +29,39 @@ def header(case_id):
     return f"{submodule}.{name}"
 
 
-ROWS = [pytest.param(ending, None, id=ending.name) for ending in ENDINGS] + [
-    pytest.param(ENDING[name], 2, id=f"{name}-on-two-workers")
-    for name in ("detach_writes_through_null", "child_searches_never_return")
-]
-
-
-@pytest.mark.parametrize(("ending", "workers"), ROWS)
+@pytest.mark.parametrize("workers", [None, 2], ids=["in-one-process", "on-two-workers"])
+@pytest.mark.parametrize("ending", ENDINGS, ids=lambda ending: ending.name)
 def test_a_call_that_crashes_or_hangs_fails_its_own_item_and_the_run_goes_on(ending, workers):
-    (submodule,) = {case.split(" ")[0] for case in ending.ends}
-    arguments = ["-q", "--planted-fault", ending.name, "--select", submodule, "--call-timeout", str(BOUND)]
+    submodules = sorted({case.split(" ")[0] for case in ending.ends})
+    chosen = [argument for submodule in submodules for argument in ("--select", submodule)]
+    arguments = ["-q", "--planted-fault", ending.name, *chosen, "--call-timeout", str(BOUND)]
     output, problem = main_job(arguments, ROOT, workers)
     assert problem and "exit status 1" in problem, output
     reports = failure_reports(output)
     assert sorted(reports) == sorted(header(case) for case in ending.ends), output
-    for case, how in ending.ends.items():
+    for case, end in ending.ends.items():
         submodule, name = case.split(" ")[:2]
         cpp = cpp_sources.cpp_function(submodule, name)
         report = reports[header(case)]
-        assert report[0].startswith(f"called   tests.{submodule}.{name}(")
-        assert report[1].startswith(f"C++      {cpp.name} at ")
-        if how == HANGS:
-            assert report[2:] == [f"ended    did not return within {BOUND} s"]
+        assert report[0].startswith(f"called   tests.{submodule}.{name}("), report
+        assert report[1].startswith(f"C++      {cpp.name} at "), report
+        if end.how == HANGS:
+            assert report[2:] == [f"ended    did not return within {BOUND} s"], report
             continue
-        assert report[2] == f"ended    {how}"
+        assert report[2] == f"ended    {end.how}", report
         # From where it crashed out to the test function, each frame named.
         frames = report[3:]
-        assert frames[0].startswith(f"at       {ending.crashes_in} (")
-        assert f"{cpp.name}(" in frames[-1] and all(" (" in frame for frame in frames)
-    if ending.writes_to_stderr:
-        assert re.search(r"Captured stderr call -+\n" + re.escape(ending.writes_to_stderr), output), output
-    passed = len(cases_of(submodule)) - len(ending.ends)
+        assert frames[0].startswith(f"at       {end.crashes_in} ("), report
+        assert f"{cpp.name}(" in frames[-1] and all(" (" in frame for frame in frames), report
+        if end.writes_to_stderr:
+            assert re.search(r"Captured stderr call -+\n" + re.escape(end.writes_to_stderr), output), output
+    passed = sum(len(cases_of(submodule)) for submodule in submodules) - len(ending.ends)
     assert re.search(rf"^=* ?{len(ending.ends)} failed, {passed} passed(, \d+ deselected)? in ", output, re.MULTILINE), output
     assert f"planted fault {ending.name} changed what the library did {len(ending.ends)} time(s)" in output
 
 
 def test_ctrl_c_during_a_call_that_never_returns_ends_the_run_with_its_summary():
-    arguments = ["-v", "--planted-fault", "child_searches_never_return", "--select", "navigation"]
+    arguments = ["-v", "--planted-fault", "calls_crash_or_hang", "--select", "navigation"]
     started = subprocess.Popen(
         interpreter_command(arguments), cwd=ROOT, env=dict(os.environ, PYTHONUNBUFFERED="1"),
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, preexec_fn=as_from_a_terminal,

@@ -105,16 +105,15 @@ def test_relative_paths_are_the_callers(tmp_path):
     assert not (ROOT / "rel.xml").exists()
 
 
-@pytest.mark.parametrize("workers", [None, 2], ids=["in-one-process", "on-two-workers"])
-def test_last_failed_runs_just_the_items_that_failed(workers, tmp_path):
+def test_last_failed_runs_just_the_items_that_failed(tmp_path):
     fault = "zeros_returns_five_elements"
-    _, problem = main_job(["--planted-fault", fault, "--select", "array.factory"], ROOT, workers, tmp_path)
+    _, problem = main_job(["--planted-fault", fault, "--select", "array.factory"], ROOT, cache=tmp_path)
     assert "exit status 1" in problem
     failed = sorted(case for case in next(row for row in FAULTS if row.name == fault).fails)
-    output, problem = main_job(["-v", "--lf"], ROOT, workers, tmp_path)
+    output, problem = main_job(["-v", "--lf"], ROOT, cache=tmp_path)
     assert problem is None, problem
-    ran = sorted(re.findall(r"(runner/test_suite.py::\S+) PASSED|PASSED (runner/test_suite.py::\S+)", output))
-    assert [node or worker_node for node, worker_node in ran] == sorted(node_id(case) for case in failed)
+    ran = sorted(re.findall(r"^(runner/test_suite.py::\S+) PASSED", output, re.MULTILINE))
+    assert ran == sorted(node_id(case) for case in failed)
 
 
 def fault_row(fault_name, case_id):

@@ -44,7 +44,7 @@ void Node::setName(const std::string& name)
 {
     static const auto library = planted::library<void (*)(Node*, const std::string&)>(
         "_ZN4Node7setNameERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
-    if (planted::is("renaming_throws_through_a_noexcept_function")) {
+    if (planted::is("calls_crash_or_hang")) {
         planted::throwThroughNoexcept();
     }
     if (planted::is("renaming_is_refused")) {
@@ -66,7 +66,7 @@ void Node::setType(const std::string& type)
 std::string Node::path() const
 {
     static const auto library = planted::library<std::string (*)(const Node*)>("_ZNK4Node4pathB5cxx11Ev");
-    if (planted::is("paths_read_a_page_past_the_end_of_a_file")) {
+    if (planted::is("calls_crash_or_hang")) {
         planted::readPastAMappedFile();
     }
     if (planted::is("paths_begin_with_a_slash")) {
@@ -82,7 +82,7 @@ std::string Node::path() const
 size_t Node::level() const
 {
     static const auto library = planted::library<size_t (*)(const Node*)>("_ZNK4Node5levelEv");
-    if (planted::is("levels_divide_by_zero")) {
+    if (planted::is("calls_crash_or_hang")) {
         planted::divideByZero();
     }
     if (planted::is("levels_count_the_node_itself")) {
@@ -110,7 +110,7 @@ size_t Node::positionAmongSiblings() const
 std::shared_ptr<Node> Node::root()
 {
     static const auto library = planted::library<std::shared_ptr<Node> (*)(Node*)>("_ZN4Node4rootEv");
-    if (planted::is("roots_reach_a_trap")) {
+    if (planted::is("calls_crash_or_hang")) {
         planted::executeATrap();
     }
     if (planted::is("roots_are_missing")) {

@@ -179,7 +179,7 @@ void Node::detach()
         library_node::detach(*this);
         return;
     }
-    if (planted::is("detach_writes_through_null")) {
+    if (planted::is("calls_crash_or_hang")) {
         planted::writeThroughNull();
     }
     if (planted::is("detach_does_nothing")) {
