@@ -17,7 +17,7 @@ from child_process import as_from_a_terminal
 from main_job_child import ROOT, failure_reports, interpreter_command, main_job
 from planted.ending_faults import ENDINGS, HANGS
 
-BOUND = 2
+BOUND = 1
 
 
 def cases_of(submodule):
@@ -73,7 +73,7 @@ def test_ctrl_c_during_a_call_that_never_returns_ends_the_run_with_its_summary()
             received = os.read(started.stdout.fileno(), 65536)
             assert received, output
             output += received
-        time.sleep(0.5)
+        time.sleep(0.2)
         interrupted = time.monotonic()
         os.killpg(started.pid, signal.SIGINT)
         rest, _ = started.communicate(timeout=30)
