@@ -1,9 +1,9 @@
-# Where the runner keeps its temporary files: in memory, in a folder of its own below /dev/shm,
-# where the machine has one that holds and runs files, for the library syncs every file it
-# writes and on a disk each sync waits for the disk; elsewhere TMPDIR as it is. Sourced by the
-# scripts that run the runner: `runner_temporary_files` points TMPDIR there for the rest of
-# the script and its children, once (a script called by another keeps its caller's folder),
-# and `remove_runner_temporary_files` removes the folder in the script that made it.
+# How the scripts run the runner, sourced by them. Its temporary files go to memory, in a
+# folder of its own below /dev/shm, where the machine has one that holds and runs files, for
+# the library syncs every file it writes and on a disk each sync waits for the disk; elsewhere
+# to TMPDIR as it is: `runner_temporary_files` points TMPDIR there for the rest of the script
+# and its children, once (a script called by another keeps its caller's folder), and
+# `remove_runner_temporary_files` removes the folder in the script that made it.
 runner_temporary_files() {
     [ -z "${SUITE_RUNNER_TMPDIR:-}" ] || return 0
     local folder
@@ -19,4 +19,10 @@ runner_temporary_files() {
 
 remove_runner_temporary_files() {
     [ -z "${runner_temporary_folder_made:-}" ] || rm -rf "$runner_temporary_folder_made"
+}
+
+# How many pytest-xdist workers the checks run on: one more than the processors, for many
+# checks wait on a child process or on a time bound, and the extra worker fills those waits.
+runner_workers() {
+    echo $(($(nproc) + 1))
 }
