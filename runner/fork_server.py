@@ -9,10 +9,12 @@ the tenth of a second that an interpreter start and NumPy's import take.
 Started by child_process.py, which falls back to a new interpreter for what a fork cannot
 give: interpreter options, or environment variables read at start-up (see START_PREFIXES)
 other than the server's. Given a folder of built modules as its argument, the server imports
-core_bindings and tests from it as well, for children that would import them first.
+core_bindings and tests from it as well, for children that would import them first; with
+--pytest, it imports pytest, for children that run it.
 
-    python fork_server.py [<folder of built modules>]"""
+    python fork_server.py [--pytest] [<folder of built modules>]"""
 
+import gc
 import json
 import os
 import runpy
@@ -128,10 +130,16 @@ def run(request):
 
 
 if __name__ == "__main__":
+    if "--pytest" in sys.argv[1:]:
+        sys.argv.remove("--pytest")
+        import pytest  # noqa: F401
     if len(sys.argv) > 1:
         sys.path.insert(0, sys.argv[1])
         import core_bindings  # noqa: F401
         import tests  # noqa: F401
+    # What the server has imported stays as it is in every child: no child's collections
+    # need visit it, nor copy the pages they would write to.
+    gc.freeze()
     child_request = serve()
     if child_request is not None:
         run(child_request)

@@ -22,7 +22,7 @@ def command(arguments, workers=None, cache=None):
 
 def main_job(arguments, cwd, workers=None, cache=None):
     """The child's standard output, and None or why it did not end with status 0."""
-    return run_python(command(arguments, workers, cache), TIME_BOUND_SECONDS, cwd=cwd)
+    return run_python(command(arguments, workers, cache), TIME_BOUND_SECONDS, cwd=cwd, runs_pytest=True)
 
 
 def interpreter_command(arguments, workers=None):

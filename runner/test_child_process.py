@@ -118,12 +118,18 @@ def test_a_passing_case_in_a_forked_copy_leaves_this_process_as_it_was():
     assert touched == []
 
 
-def test_one_fork_server_serves_every_child_of_a_test_process_and_another_those_with_the_build_preloaded():
-    code = "import sys; print(sorted({'numpy', 'core_bindings', 'tests'} & set(sys.modules)))"
+def test_one_fork_server_serves_every_child_of_a_test_process_and_others_those_with_more_preloaded():
+    code = "import sys; print(sorted({'numpy', 'core_bindings', 'tests', 'pytest'} & set(sys.modules)))"
+    kinds = [
+        (None, False, "['numpy']"),
+        (built_modules.PYTHON_DIR, False, "['core_bindings', 'numpy', 'tests']"),
+        (None, True, "['numpy', 'pytest']"),
+    ]
     servers = []
-    for preloaded, imported in ((None, "['numpy']"), (built_modules.PYTHON_DIR, "['core_bindings', 'numpy', 'tests']")):
+    for preloaded, runs_pytest, imported in kinds:
         for _ in range(2):
-            assert run_python(["-c", code], 60, preloaded=preloaded) == (imported + "\n", None)
-            servers.append(child_process._servers[preloaded and str(preloaded)].process)
-    assert servers[0] is servers[1] and servers[2] is servers[3] and servers[0] is not servers[2]
-    assert [server.poll() for server in servers] == [None] * 4
+            assert run_python(["-c", code], 60, preloaded=preloaded, runs_pytest=runs_pytest) == (imported + "\n", None)
+            servers.append(child_process._servers[preloaded and str(preloaded), runs_pytest].process)
+    assert all(first is second for first, second in zip(servers[::2], servers[1::2]))
+    assert len({id(server) for server in servers}) == len(kinds)
+    assert [server.poll() for server in servers] == [None] * len(servers)
