@@ -268,8 +268,8 @@ def _made(answer, case, needs_directory, outgoing):
 
 @contextlib.contextmanager
 def working_directory(new):
-    """With `new`, a new directory (its path given) as the working directory for a while,
-    removed after; otherwise (None given) the working directory as it is."""
+    """With `new` true, a new temporary directory as the working directory for a while, its
+    path yielded, removed after; otherwise the working directory as it is, None yielded."""
     if not new:
         yield None
         return
@@ -322,5 +322,5 @@ def _function_names(frames):
 
 
 def _relative(place):
-    root = str(suite_paths.RUNNER_DIR.parent) + os.sep
+    root = str(suite_paths.ROOT) + os.sep
     return place[len(root):] if place.startswith(root) else place

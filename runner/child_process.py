@@ -26,8 +26,8 @@ import traceback
 import pytest
 
 from fork_server import start_variables
+from suite_paths import ROOT
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
 _FORK_SERVER = pathlib.Path(__file__).with_name("fork_server.py")
 
 

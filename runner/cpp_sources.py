@@ -12,9 +12,8 @@ import functools
 import re
 import sys
 
-from suite_paths import RUNNER_DIR
+from suite_paths import ROOT
 
-ROOT = RUNNER_DIR.parent
 REGISTRATION_DIR = ROOT / "module"
 TEST_FOLDERS = ("tree", "array", "factory", "module")
 

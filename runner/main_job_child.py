@@ -2,12 +2,11 @@
 tests of it. The child keeps no cache, or one of its own: a planted failure must not become
 the user's last failure for --lf."""
 
-import pathlib
 import sys
 
 from child_process import run_python
+from suite_paths import ROOT
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
 TIME_BOUND_SECONDS = 120
 
 

@@ -14,36 +14,35 @@ import pytest
 import cpp_sources
 import registered
 from child_process import as_from_a_terminal
-from main_job_child import ROOT, failure_reports, interpreter_command, main_job
+from main_job_child import failure_reports, interpreter_command, main_job
 from planted.ending_faults import ENDINGS, HANGS
+from suite_paths import ROOT
 
 BOUND = 1
 
 
-def cases_of(submodule):
-    return [call.case_id for call in registered.calls_of(submodule)]
+CALLS = {call.case_id: call for call in registered.calls()}
 
 
-def header(case_id):
-    submodule, name = case_id.split(" ")[:2]
-    return f"{submodule}.{name}"
+def header(call):
+    return f"{call.submodule}.{call.name}"
 
 
 @pytest.mark.parametrize("workers", [None, 2], ids=["in-one-process", "on-two-workers"])
 @pytest.mark.parametrize("ending", ENDINGS, ids=lambda ending: ending.name)
 def test_a_call_that_crashes_or_hangs_fails_its_own_item_and_the_run_goes_on(ending, workers):
-    submodules = sorted({case.split(" ")[0] for case in ending.ends})
+    submodules = sorted({CALLS[case].submodule for case in ending.ends})
     chosen = [argument for submodule in submodules for argument in ("--select", submodule)]
     arguments = ["-q", "--planted-fault", ending.name, *chosen, "--call-timeout", str(BOUND)]
     output, problem = main_job(arguments, ROOT, workers)
     assert problem and "exit status 1" in problem, output
     reports = failure_reports(output)
-    assert sorted(reports) == sorted(header(case) for case in ending.ends), output
+    assert sorted(reports) == sorted(header(CALLS[case]) for case in ending.ends), output
     for case, end in ending.ends.items():
-        submodule, name = case.split(" ")[:2]
-        cpp = cpp_sources.cpp_function(submodule, name)
-        report = reports[header(case)]
-        assert report[0].startswith(f"called   tests.{submodule}.{name}("), report
+        call = CALLS[case]
+        cpp = cpp_sources.cpp_function(call.submodule, call.name)
+        report = reports[header(call)]
+        assert report[0].startswith(f"called   tests.{header(call)}("), report
         assert report[1].startswith(f"C++      {cpp.name} at "), report
         if end.how == HANGS:
             assert report[2:] == [f"ended    did not return within {BOUND} s"], report
@@ -55,7 +54,7 @@ def test_a_call_that_crashes_or_hangs_fails_its_own_item_and_the_run_goes_on(end
         assert f"{cpp.name}(" in frames[-1] and all(" (" in frame for frame in frames), report
         if end.writes_to_stderr:
             assert re.search(r"Captured stderr call -+\n" + re.escape(end.writes_to_stderr), output), output
-    passed = sum(len(cases_of(submodule)) for submodule in submodules) - len(ending.ends)
+    passed = sum(call.submodule in submodules for call in CALLS.values()) - len(ending.ends)
     assert re.search(rf"^=* ?{len(ending.ends)} failed, {passed} passed(, \d+ deselected)? in ", output, re.MULTILINE), output
     assert f"planted fault {ending.name} changed what the library did {len(ending.ends)} time(s)" in output
 

@@ -3,14 +3,13 @@ fourteen instances of Array::Assertions that it compiles, and no other symbol of
 the build's check that it leaves no test function undefined."""
 
 import os
-import pathlib
 import subprocess
 
 import pytest
 
 import tests
+from suite_paths import ROOT
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
 TIME_BOUND_SECONDS = 60
 
 ASSERTION_INSTANCES = [

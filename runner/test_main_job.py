@@ -9,8 +9,9 @@ import xml.etree.ElementTree as ElementTree
 import pytest
 
 import registered
-from main_job_child import ROOT, main_job, node_id
+from main_job_child import main_job, node_id
 from planted.catalog import FAULTS
+from suite_paths import ROOT
 
 CASE_IDS = [call.case_id for call in registered.calls()]
 

@@ -3,15 +3,13 @@ lines going to standard error, and the closing list of phase times (scripts/phas
 shows every phase that started, a failed one marked so."""
 
 import os
-import pathlib
 import re
 import subprocess
 
 import pytest
 
-from suite_paths import sanitizer_build
+from suite_paths import ROOT, sanitizer_build
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
 TIME_BOUND_SECONDS = 120
 
 

@@ -7,7 +7,6 @@ refused with what it is, and an absent one says nothing; the debug build asks fo
 the Debian packages."""
 
 import os
-import pathlib
 import shutil
 import signal
 import subprocess
@@ -16,8 +15,8 @@ import time
 import pytest
 
 from child_process import as_from_a_terminal
+from suite_paths import ROOT
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
 TIME_BOUND_SECONDS = 60
 
 # Holds a step while the file "hold-<step>" is in the copy, after writing "holding-<step>". A
