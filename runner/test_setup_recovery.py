@@ -4,7 +4,8 @@ virtual environment and records pip's installs. Set-up stops on Ctrl-C at each s
 non-zero status, and the next run does again what did not finish; a build folder configured
 for another virtual environment is configured again; a Python that is not CPython 3.10 is
 refused with what it is, and an absent one says nothing; the debug build asks for gdb among
-the Debian packages."""
+the Debian packages; the normal set-up builds a debug build that SUITE_BUILD_DIR names as it is,
+and refuses the sanitizer build."""
 
 import os
 import shutil
@@ -224,6 +225,16 @@ exec "$@"
 BUILD_PACKAGES = ["libcgns-dev", "libhdf5-dev", "cmake", "g++", "make"]
 
 
+def stand_in_package_tools(copy, installed):
+    """dpkg-query, apt-get and sudo on the copy's PATH, with `installed` the packages installed."""
+    path = copy / "path"
+    path.mkdir()
+    for name, text in STAND_IN_PACKAGE_TOOLS.items():
+        (path / name).write_text(text)
+        (path / name).chmod(0o755)
+    (copy / "installed").write_text("".join(f"{package}\n" for package in installed))
+
+
 @pytest.mark.parametrize(
     ("arguments", "installed", "installs"),
     [
@@ -237,12 +248,7 @@ BUILD_PACKAGES = ["libcgns-dev", "libhdf5-dev", "cmake", "g++", "make"]
 def test_setup_installs_the_missing_debian_packages_of_its_build_and_gdb_for_the_debug_build(
     copy, arguments, installed, installs
 ):
-    path = copy / "path"
-    path.mkdir()
-    for name, text in STAND_IN_PACKAGE_TOOLS.items():
-        (path / name).write_text(text)
-        (path / name).chmod(0o755)
-    (copy / "installed").write_text("".join(f"{package}\n" for package in installed))
+    stand_in_package_tools(copy, installed)
     done = run_setup(copy, *arguments)
     assert done.returncode == 0, done.stdout + done.stderr
     calls = copy / "apt-get-calls"
@@ -252,3 +258,47 @@ def test_setup_installs_the_missing_debian_packages_of_its_build_and_gdb_for_the
         missing = " ".join(installs)
         assert calls.read_text().splitlines() == ["update -qq", f"install -y -qq --no-install-recommends {missing}"]
         assert f"[setup] installing Debian packages: {missing}" in done.stdout
+
+
+# The variable that names each kind's build folder.
+BUILD_FOLDER_SETTINGS = {"": "SUITE_BUILD_DIR", "--sanitize": "SUITE_SANITIZE_BUILD_DIR", "--debug": "SUITE_DEBUG_BUILD_DIR"}
+
+
+@pytest.mark.parametrize(
+    ("made_by", "then", "refusal"),
+    [
+        pytest.param("--debug", "", None, id="the-debug-build-through-SUITE_BUILD_DIR"),
+        pytest.param(
+            "--sanitize", "",
+            "{build} is the sanitizer build, whose modules run only with the runtime that scripts/run-sanitized "
+            "preloads: run the checks on it with scripts/run-sanitized, or choose another folder",
+            id="the-sanitizer-build-through-SUITE_BUILD_DIR",
+        ),
+        pytest.param(
+            "", "--sanitize",
+            "{build} was configured with SUITE_SANITIZE=OFF, not ON: remove it or choose another",
+            id="the-normal-build-as-the-sanitizer-build",
+        ),
+        pytest.param(
+            "", "--debug",
+            "{build} was configured with CMAKE_BUILD_TYPE=Release, not Debug: remove it or choose another",
+            id="the-normal-build-as-the-debug-build",
+        ),
+    ],
+)
+def test_a_build_folder_is_built_as_what_it_was_made_or_refused(copy, made_by, then, refusal):
+    stand_in_package_tools(copy, [*BUILD_PACKAGES, "gdb"])
+    build = copy / "some-build"
+    made = run_setup(copy, *filter(None, [made_by]), **{BUILD_FOLDER_SETTINGS[made_by]: str(build)})
+    assert made.returncode == 0, made.stdout + made.stderr
+    cache = (build / "CMakeCache.txt").read_text()
+    (build / "built").unlink()
+    again = run_setup(copy, *filter(None, [then]), **{BUILD_FOLDER_SETTINGS[then]: str(build)})
+    if refusal:
+        assert (again.returncode, again.stderr) == (1, refusal.format(build=build) + "\n")
+        assert not (build / "built").exists()
+    else:
+        assert again.returncode == 0, again.stdout + again.stderr
+        assert "configuring" not in again.stdout and "[setup] debug build: " in again.stdout, again.stdout
+        assert (build / "built").exists()
+    assert (build / "CMakeCache.txt").read_text() == cache
