@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
 
 // The sanitizers would report each of these before the signal, and end the process their way.
 #define PLAIN_MACHINE_CODE __attribute__((noinline, no_sanitize("address", "undefined")))
@@ -55,8 +56,11 @@ PLAIN_MACHINE_CODE void executeATrap() { __builtin_trap(); }
 
 void throwThroughNoexcept() { callThrowing(); }
 
-void neverReturn()
+void neverReturn(const char* replaced)
 {
+    // A call that never returns has no frames to show: this line tells which function it hangs in.
+    const std::string line = std::string("planted: ") + replaced + " waits for ever\n";
+    static_cast<void>(write(STDERR_FILENO, line.data(), line.size()));
     // Signals that interrupt the wait, Ctrl-C's among them, do not end it.
     for (;;) {
         pause();

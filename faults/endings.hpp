@@ -11,6 +11,8 @@ namespace planted {
 [[noreturn]] void divideByZero();         // SIGFPE
 [[noreturn]] void executeATrap();         // SIGILL
 [[noreturn]] void throwThroughNoexcept(); // std::terminate, then SIGABRT
-[[noreturn]] void neverReturn();          // a wait for a signal that never comes
+// A wait for a signal that never comes, after a line to standard error naming the library
+// function `replaced` that waits.
+[[noreturn]] void neverReturn(const char* replaced);
 
 }  // namespace planted

@@ -2,6 +2,7 @@
 tests of it. The child keeps no cache, or one of its own: a planted failure must not become
 the user's last failure for --lf."""
 
+import collections
 import sys
 
 from child_process import run_python
@@ -34,16 +35,30 @@ def node_id(case_id):
     return f"runner/test_suite.py::{submodule}::{name}" + (f"[{flag[0]}]" if flag else "")
 
 
+# A failing item's report: its lines, and what its call wrote to standard error.
+FailureReport = collections.namedtuple("FailureReport", "lines stderr")
+
+
 def failure_reports(output):
     """The report of each failing item, by its header ("node.test_detach_2"): its lines up to
-    the next header or section, or the planted fault's summary line, without the line that
-    names the pytest-xdist worker."""
-    reports, current = {}, None
+    the next header or section, without the line that names the pytest-xdist worker, and the
+    text of its section "Captured stderr call" ("" without one). A report ends at the next
+    header, the end of the failures or the planted fault's summary line."""
+    reports, header, lines = {}, None, None
     for line in output.splitlines():
         if line.startswith("____"):
-            current = reports.setdefault(line.strip("_ "), [])
-        elif line.startswith(("----", "====", "planted fault ")) or current is None:
-            current = None
-        elif not line.startswith("[gw"):
-            current.append(line)
-    return reports
+            header = line.strip("_ ")
+            reports[header] = FailureReport([], [])
+            lines = reports[header].lines
+        elif line.startswith("----") and " Captured stderr call " in line and header:
+            lines = reports[header].stderr
+        elif line.startswith("----"):
+            lines = None
+        elif line.startswith(("====", "planted fault ")):
+            header = lines = None
+        elif lines is not None and not line.startswith("[gw"):
+            lines.append(line)
+    return {
+        header: FailureReport(report.lines, "".join(f"{line}\n" for line in report.stderr))
+        for header, report in reports.items()
+    }

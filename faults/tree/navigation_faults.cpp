@@ -59,7 +59,7 @@ std::shared_ptr<Node> Navigation::childByName(const std::string& name)
     static const auto library = planted::library<ChildSearch>(
         "_ZN10Navigation11childByNameERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
     if (planted::is("calls_crash_or_hang")) {
-        planted::neverReturn();
+        planted::neverReturn("Navigation::childByName");
     }
     return misanswered(this, library(this, name));
 }

@@ -2,7 +2,12 @@
 returns. Whatever the library does wrong, a call of the suite must not do either; these show
 that the main job then fails that call's item alone, saying how the call ended and where, and
 goes on with the next. They are chosen by hand (--planted-fault) and by the runner's tests of
-the main job, never run in one process with every call of the suite."""
+the main job, never run in one process with every call of the suite.
+
+Each library function that a fault changes ends every call that reaches it, so the calls that
+end are not listed: a new test that calls one joins them. The runner's test ties each item that
+failed to the function its crash's frames pass through, or that its hang names on standard
+error."""
 
 import dataclasses
 
@@ -11,11 +16,12 @@ HANGS = "hangs"
 
 @dataclasses.dataclass(frozen=True)
 class End:
-    """How a call ends: "crashed: <signal> (<description>)", with the innermost frame in the
-    build and what the call writes to its standard error first; or HANGS."""
+    """How a call that reaches the library function ends: "crashed: <signal> (<description>)",
+    in the planted function `planted` (the innermost frame), or HANGS; and what the call writes
+    to its standard error first (a hang names its library function there)."""
 
     how: str
-    crashes_in: str = None
+    planted: str = None
     writes_to_stderr: str = ""
 
 
@@ -24,22 +30,8 @@ class Ending:
     topic: str
     name: str
     description: str
-    ends: dict  # case id -> End
-
-
-SEGV = End("crashed: SIGSEGV (segmentation fault)", "planted::writeThroughNull()")
-BUS = End("crashed: SIGBUS (bus error)", "planted::readPastAMappedFile()")
-FPE = End("crashed: SIGFPE (floating point exception)", "planted::divideByZero()")
-ILL = End("crashed: SIGILL (illegal instruction)", "planted::executeATrap()")
-ABRT = End(
-    "crashed: SIGABRT (aborted)", "(anonymous namespace)::throwLogicError()",
-    "terminate called after throwing an instance of 'std::logic_error'\n"
-    "  what():  planted: an exception through a noexcept function\n",
-)
-
-
-def _node(end, *names):
-    return {f"node {name}": end for name in names}
+    submodules: tuple  # those whose calls the runner's test makes with the fault planted
+    ends: dict  # library function, as a frame names it without parameters or ABI tag -> End
 
 
 ENDINGS = [
@@ -48,14 +40,18 @@ ENDINGS = [
         "Node::detach of an attached node writes through a null pointer, Node::path reads a page past the end "
         "of a file, Node::level divides an integer by zero, Node::root executes a trap, Node::setName throws "
         "through a noexcept function, and Navigation::childByName waits for ever",
+        ("node", "navigation"),
         {
-            **_node(ABRT, "test_setName", "test_binding_setNameAndTypeFromPython"),
-            **_node(ILL, "test_root_itself", "test_root"),
-            **_node(FPE, "test_level_0", "test_level"),
-            **_node(SEGV, "test_detach_1", "test_detach_2", "test_delete_multiple_descendants"),
-            **_node(BUS, "test_getPath_itself", "test_attachTo", "test_attachTo_multiple_levels", "test_addChild",
-                    "test_addChildAsPointer", "test_detach_3", "test_getPath", "test_children"),
-            "navigation childByName": End(HANGS),
+            "Node::detach": End("crashed: SIGSEGV (segmentation fault)", "planted::writeThroughNull()"),
+            "Node::path": End("crashed: SIGBUS (bus error)", "planted::readPastAMappedFile()"),
+            "Node::level": End("crashed: SIGFPE (floating point exception)", "planted::divideByZero()"),
+            "Node::root": End("crashed: SIGILL (illegal instruction)", "planted::executeATrap()"),
+            "Node::setName": End(
+                "crashed: SIGABRT (aborted)", "(anonymous namespace)::throwLogicError()",
+                "terminate called after throwing an instance of 'std::logic_error'\n"
+                "  what():  planted: an exception through a noexcept function\n",
+            ),
+            "Navigation::childByName": End(HANGS, writes_to_stderr="planted: Navigation::childByName waits for ever\n"),
         },
     ),
 ]
