@@ -71,12 +71,6 @@ def test_each_way_of_choosing_runs_exactly_its_items(arguments, from_runner, cho
     ("arguments", "message"),
     [
         pytest.param(
-            ["--select", "node.test_detach_9"],
-            "--select node.test_detach_9: no registered function has that name "
-            "(did you mean node.test_detach_3 or node.test_detach_2 or node.test_detach_1?)",
-            id="no-such-name",
-        ),
-        pytest.param(
             ["--select", "node", "runner/test_suite.py::data"],
             "--select node: the items of the given paths or node ids (runner/test_suite.py::data) do not include it",
             id="a-name-outside-the-given-node-id",
@@ -96,6 +90,18 @@ def test_what_would_choose_or_plant_nothing_is_an_error_that_says_so(arguments, 
     _, problem = main_job(["--collect-only", "-q", *arguments], ROOT)
     assert "exit status 4" in problem
     assert message in problem
+
+
+def test_a_name_that_no_function_has_is_an_error_that_lists_the_closest_registered_names():
+    _, problem = main_job(["--collect-only", "-q", "--select", "node.test_detach_9"], ROOT)
+    assert "exit status 4" in problem
+    hint = re.search(r"--select node\.test_detach_9: no registered function has that name \(did you mean (.+)\?\)$",
+                     problem, re.MULTILINE)
+    assert hint, problem
+    # The closest are the other detach tests, however many the suite has.
+    detach = {f"node.{call.name}" for call in registered.calls_of("node") if call.name.startswith("test_detach_")}
+    names = hint[1].split(" or ")
+    assert len(names) == min(3, len(detach)) and set(names) <= detach, problem
 
 
 def test_relative_paths_are_the_callers(tmp_path):

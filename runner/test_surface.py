@@ -164,7 +164,12 @@ def test_the_two_isNone_functions_are_distinct_and_both_pass():
 def test_signature_and_docstring(submodule_name, name, function):
     parameters, result, docstring = expected_signature(submodule_name, name)
     assert function.__name__ == name
-    assert registered.signature_of(function) == (parameters, result)
+    bound = registered.signature_of(function)
+    assert bound == (parameters, result), (
+        f"tests.{submodule_name}.{name} is bound as ({bound[0]}) -> {bound[1]}, not ({parameters}) -> {result}: "
+        "a function that takes an argument or returns a value has its signature in expected_signature "
+        "(runner/test_surface.py)"
+    )
     assert registered.docstring_of(function) == docstring
 
 
