@@ -17,7 +17,7 @@ import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-# Edited (touched) to time a rebuild: one test source and one library source.
+# Touched to time a rebuild, then given back their times: one test source and one library source.
 EDITED_SOURCES = (ROOT / "array" / "equality_tests.cpp", ROOT / "core" / "src" / "array_compare.cpp")
 
 EMPTY_ITEMS = """import pytest
@@ -49,8 +49,14 @@ def configure(build, source=ROOT):
     )
 
 
+def processors():
+    """The processors this process may run on (under taskset or a container's CPU set, fewer
+    than the machine has)."""
+    return len(os.sched_getaffinity(0))
+
+
 def build_command(build):
-    return ["cmake", "--build", build, "--parallel", str(os.cpu_count())]
+    return ["cmake", "--build", build, "--parallel", str(processors())]
 
 
 def surface(build):
@@ -79,11 +85,21 @@ def median_cpus(runs, *commands):
 def print_build_figures(build):
     build_cpu, build_wall = measured(build_command(build))
     functions, _ = surface(build)
-    print(f"clean build of everything, {os.cpu_count()} jobs: {build_cpu:.1f} CPU-s, {build_wall:.1f} s wall")
+    print(f"clean build of everything, {processors()} jobs: {build_cpu:.1f} CPU-s, {build_wall:.1f} s wall")
     print(f"  per registered function ({functions}): {build_cpu / functions:.3f} CPU-s")
     for source in EDITED_SOURCES:
-        source.touch()
-        print(f"rebuild after an edit of {source.relative_to(ROOT)}: {measured(build_command(build))[1]:.1f} s wall")
+        print(f"rebuild after an edit of {source.relative_to(ROOT)}: {rebuild_after_touching(source, build):.1f} s wall")
+
+
+def rebuild_after_touching(source, build):
+    """Wall seconds of the rebuild after touching `source`, which then gets its times back:
+    the other builds' objects stay newer than it, and their next build rebuilds nothing."""
+    times = source.stat()
+    source.touch()
+    try:
+        return measured(build_command(build))[1]
+    finally:
+        os.utime(source, ns=(times.st_atime_ns, times.st_mtime_ns))
 
 
 def instructions(command, **options):
@@ -137,7 +153,7 @@ def print_build_comparison(revision, rounds):
             for clone, figures in sides.values():
                 figures.append(clean_build(clone))
         functions, _ = surface(next(iter(sides.values()))[0] / "build")
-        print(f"clean builds of clean clones, {rounds} of each in turns, {os.cpu_count()} jobs (medians):")
+        print(f"clean builds of clean clones, {rounds} of each in turns, {processors()} jobs (medians):")
         cpus = []
         for name, (_, figures) in sides.items():
             cpu = statistics.median(figure[0] for figure in figures)
