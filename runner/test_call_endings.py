@@ -24,9 +24,6 @@ from suite_paths import ROOT
 BOUND = 1
 
 
-CALLS = {call.case_id: call for call in registered.calls()}
-
-
 def header(call):
     return f"{call.submodule}.{call.name}"
 
@@ -41,7 +38,8 @@ def library_function_ended(ending, report):
     """The library function of the ending's table that ended the item's call: the innermost
     of its crash's frames that the table holds, or the one its hang names on standard error."""
     if report.lines[2:3] == [f"ended    did not return within {BOUND} s"]:
-        named = [function for function, end in ending.ends.items() if end.how == HANGS and end.writes_to_stderr == report.stderr]
+        named = [function for function, end in ending.ends.items()
+                 if end.how == HANGS and end.writes_to_stderr == report.stderr]
         assert named, f"a hang that names no hanging function of the table: {report}"
         return named[0]
     reached = [function for function in map(function_of, report.lines[3:]) if function in ending.ends]
@@ -57,7 +55,7 @@ def test_a_call_that_crashes_or_hangs_fails_its_own_item_and_the_run_goes_on(end
     output, problem = main_job(arguments, ROOT, workers)
     assert problem and "exit status 1" in problem, output
     reports = failure_reports(output)
-    calls = {header(call): call for call in CALLS.values() if call.submodule in ending.submodules}
+    calls = {header(call): call for call in registered.calls() if call.submodule in ending.submodules}
     assert set(reports) <= set(calls), output
     shown = set()
     for item, report in reports.items():

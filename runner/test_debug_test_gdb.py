@@ -13,6 +13,8 @@ import pytest
 from suite_paths import ROOT
 
 TIME_BOUND_SECONDS = 60
+# The compiler, gdb and the program without the sanitizer runtime that the sanitized checks preload.
+UNSANITIZED = {name: value for name, value in os.environ.items() if not name.startswith(("LD_PRELOAD", "ASAN_", "UBSAN_"))}
 
 PROGRAM = """#include <stdexcept>
 void thrower() { throw std::runtime_error("thrown"); }
@@ -28,7 +30,7 @@ def program(tmp_path_factory):
     folder = tmp_path_factory.mktemp("throwing")
     (folder / "program.cpp").write_text(PROGRAM)
     subprocess.run(["g++", "-g", "-O0", "-o", folder / "program", folder / "program.cpp"], check=True,
-                   timeout=TIME_BOUND_SECONDS)
+                   env=UNSANITIZED, timeout=TIME_BOUND_SECONDS)
     return folder / "program"
 
 
@@ -36,14 +38,13 @@ def program(tmp_path_factory):
     ("catchpoint", "function", "line"), [("catch throw", "thrower", 2), ("catch rethrow", "rethrower", 3)]
 )
 def test_a_stop_at_a_throw_shows_the_frame_that_threw(program, catchpoint, function, line):
-    # gdb and the program without the sanitizer runtime that the sanitized checks preload.
-    environment = {name: value for name, value in os.environ.items() if not name.startswith(("LD_PRELOAD", "ASAN_", "UBSAN_"))}
     ran = subprocess.run(
         ["gdb", "-q", "-nx", "-batch", "-x", ROOT / "scripts" / "gdb_throwing_frame.py",
          "-ex", catchpoint, "-ex", "run", "-ex", "frame", program],
-        env=environment, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+        env=UNSANITIZED, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
     )
     source_line = PROGRAM.splitlines()[line - 1]
-    shown = rf"^#1 +0x[0-9a-f]+ in {function} \(\) at {re.escape(str(program))}\.cpp:{line}\n{line}\t{re.escape(source_line)}$"
+    place = f"{re.escape(str(program))}\\.cpp:{line}"
+    shown = rf"^#1 +0x[0-9a-f]+ in {function} \(\) at {place}\n{line}\t{re.escape(source_line)}$"
     # Once as the stop shows it, once more as `frame` shows the frame selected.
     assert len(re.findall(shown, ran.stdout, re.MULTILINE)) == 2, ran.stdout + ran.stderr
