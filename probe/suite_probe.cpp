@@ -138,6 +138,17 @@ void writeTreeWithCopiedNode(const std::string& filename, bool belowItsChild)
     copy->detach();
 }
 
+// The node's data as the library holds them, where Node.data() gives a text as str: the
+// NumPy array, or None for no data.
+py::object dataArrayOf(Node& node)
+{
+    const auto* array = dynamic_cast<const Array*>(&node.data());
+    if (!array || array->isNone()) {
+        return py::none();
+    }
+    return array->pyArray();
+}
+
 }  // namespace
 
 PYBIND11_MODULE(suite_probe, module)
@@ -156,6 +167,7 @@ PYBIND11_MODULE(suite_probe, module)
     module.def("assign_array_to_itself", &assignArrayToItself);
     module.def("reference_counts_around_pyarray", &referenceCountsAroundPyArray);
     module.def("copied_node_finds_its_own_child", &copiedNodeFindsItsOwnChild, py::arg("keep_value"));
+    module.def("data_array_of", &dataArrayOf, py::arg("node"));
     module.def("write_tree_with_copied_node", &writeTreeWithCopiedNode, py::arg("filename"), py::arg("below_its_child"));
     defineArrayAccessProbes(module);
     defineFactoryProbes(module);

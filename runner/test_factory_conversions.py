@@ -98,8 +98,18 @@ def test_a_refused_sharing_prints_nothing(capfd, name):
         (3, "bool", [[[True, False]], [[False, True]]], 0),
         (2, "int32", [[0, 1, 0], [1, 0, 1]], 5),
         (3, "double", SOURCE_VALUES[3], 12),
+        # The smallest shapes keep every axis, of extent 1.
+        (1, "int32", [7], 5),
+        (1, "bool", [1], 2),
+        (2, "int32", [[0, 1, 0]], 5),
+        (2, "int32", [[0], [1]], 5),
+        (2, "int32", [[7]], 5),
+        (3, "int32", [[[0, 1], [1, 0]]], 5),
+        (3, "int32", [[[0], [1]], [[1], [0]]], 5),
+        (3, "int32", [[[7]]], 5),
     ],
-    ids=["bool 1-D as bytes", "bool 2-D", "bool 3-D", "int32 2-D", "double 3-D"],
+    ids=["bool 1-D as bytes", "bool 2-D", "bool 3-D", "int32 2-D", "double 3-D", "one element", "bool one element as a byte",
+         "one row", "one column", "one element in 2-D", "one plane", "one column in 3-D", "one element in 3-D"],
 )
 def test_a_vector_copy_holds_the_values_in_row_major_order_with_the_element_type(dimensions, type_name, values, dtype_num):
     convert = getattr(suite_probe, f"vector{dimensions}d_to_array")
@@ -111,7 +121,7 @@ def test_a_vector_copy_holds_the_values_in_row_major_order_with_the_element_type
 
 @pytest.mark.parametrize(
     ("dimensions", "values", "shape"),
-    [(2, [], [0, 0]), (2, [[]], [1, 0]), (3, [], [0, 0, 0]), (3, [[]], [1, 0, 0]), (3, [[[]]], [1, 1, 0])],
+    [(1, [], [0]), (2, [], [0, 0]), (2, [[]], [1, 0]), (3, [], [0, 0, 0]), (3, [[]], [1, 0, 0]), (3, [[[]]], [1, 1, 0])],
 )
 def test_a_vector_without_elements_is_copied_into_an_empty_array(dimensions, values, shape):
     convert = getattr(suite_probe, f"vector{dimensions}d_to_array")

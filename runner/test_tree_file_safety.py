@@ -394,6 +394,36 @@ def test_data_stored_in_the_other_byte_order_is_read_as_its_values(valid_file):
     np.testing.assert_array_equal(data, np.arange(10, 20))
 
 
+# Data sets without elements, as other tools write them (the library writes none: an array
+# without elements is no data), of each data type, an extent of 0 in any axis or in several.
+NO_ELEMENTS = [
+    pytest.param(b"I4", {"shape": (0,), "dtype": "<i4"}, id="I4 (0,)"),
+    pytest.param(b"I8", {"shape": (2, 0), "dtype": "<i8"}, id="I8 (2, 0)"),
+    pytest.param(b"U4", {"shape": (0, 3), "dtype": ">u4"}, id="U4 (0, 3) in the other byte order"),
+    pytest.param(b"U8", {"shape": (0, 0), "dtype": "<u8"}, id="U8 (0, 0)"),
+    pytest.param(b"R4", {"shape": (2, 0, 3), "dtype": "<f4", "chunks": (1, 1, 3), "maxshape": (None,) * 3,
+                         "compression": "gzip"}, id="R4 (2, 0, 3) compressed"),
+    pytest.param(b"R8", {"shape": (1,) * 11 + (0,), "dtype": "<f8"}, id="R8 of 12 dimensions, the last 0"),
+    pytest.param(b"C1", {"shape": (0,), "dtype": "i1"}, id="C1 (0,)"),
+    # Text of two dimensions is refused, but not without elements, in either axis.
+    pytest.param(b"C1", {"shape": (3, 0), "dtype": "u1"}, id="C1 (3, 0)"),
+    pytest.param(b"C1", {"shape": (0, 3), "dtype": "i1"}, id="C1 (0, 3)"),
+]
+
+
+@pytest.mark.parametrize(("data_type", "data_set"), NO_ELEMENTS)
+def test_a_data_set_without_elements_reads_as_no_data(valid_file, data_type, data_set):
+    with h5py.File(valid_file, "r+") as file:
+        set_attribute("a", "type", data_type, dtype="S3")(file)
+        new_data("a", **data_set)(file)
+    body = """
+    def case():
+        tree = core_bindings.read_tree(ARGS["path"])
+        return [tree.noData(), tree.data(), node_count(tree)]
+    """
+    assert run_in_child(body, path=str(valid_file)) == {"returned": [True, None, 4]}
+
+
 # --- truncated and bit-flipped copies of a valid file, from a fixed seed ----------------------
 
 FUZZ_SEED = 91_2026

@@ -140,6 +140,24 @@ def test_data_keeps_values_element_type_and_shape(data, data_type):
             np.testing.assert_array_equal(found, data)
 
 
+# Unicode text is written as the UTF-8 bytes of its characters, and read back as byte text
+# of them, whatever the width of its NumPy type.
+@pytest.mark.parametrize(
+    "text",
+    [np.array(["ρω"], dtype="U5"), np.array("ρω and more"), np.array([["\U0001f600"]]), np.array(["ρ"])],
+    ids=["padded", "zero-dimensional", "beyond the BMP in 2-D", "one character"],
+)
+def test_unicode_text_is_written_as_utf8_and_read_back_as_byte_text_of_it(text):
+    characters = str(text.reshape(-1)[0])
+    core_bindings.write_tree("unicode.cgns", node_with("a", text))
+    with h5py.File("unicode.cgns", "r") as file:
+        assert file["a"][" data"][()].tobytes() == characters.encode()
+    read = core_bindings.read_tree("unicode.cgns")
+    assert read.data() == characters
+    held = suite_probe.data_array_of(read)
+    assert (held.dtype, held.shape, held.tobytes()) == (np.dtype(f"S{len(characters.encode())}"), (1,), characters.encode())
+
+
 def test_a_zero_dimensional_array_comes_back_with_one_dimension():
     core_bindings.write_tree("scalar.cgns", node_with("a", np.array(7, dtype=np.int64)))
     np.testing.assert_array_equal(core_bindings.read_tree("scalar.cgns").data(), np.array([7], dtype=np.int64))

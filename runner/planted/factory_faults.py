@@ -132,19 +132,32 @@ FAULTS = [
         "Array(pybind11::array), called from outside the library, wraps a copy of a uint16 array with a row of zeros"
         " added; the uint16 filled arrays come through it",
         {
+            # The count check of every conversion fails, so that none goes missing unseen.
             conversion("from_carray_toArray1D", "uint16", True): silent(ValueError("expected 2 items, but got 3")),
             conversion("from_carray_toArray1D", "uint16", False): silent(ValueError("expected 2 items, but got 3")),
             conversion("from_stdarray_toArray1D", "uint16", False): Printed(
                 printed(COPIED[1] + [0], np.uint16), ValueError("expected 2 items, but got 3")
             ),
+            conversion("from_vector_toArray1D", "uint16", False): Printed(
+                printed(COPIED[1] + [0], np.uint16), ValueError("expected 2 items, but got 3")
+            ),
             conversion("from_carray_toArray2D", "uint16", True): Printed(
+                printed(COPIED[2] + [[0, 0, 0]], np.uint16), ValueError("wrong array size")
+            ),
+            conversion("from_stdarray_toArray2D", "uint16", False): Printed(
                 printed(COPIED[2] + [[0, 0, 0]], np.uint16), ValueError("wrong array size")
             ),
             conversion("from_vector_toArray2D", "uint16", True): Printed(
                 printed(COPIED[2] + [[0, 0, 0]], np.uint16), ValueError("wrong array size")
             ),
+            conversion("from_carray_toArray3D", "uint16", False): Printed(
+                printed(COPIED[3] + [[[0] * 4] * 3], np.uint16), ValueError("wrong array size")
+            ),
             # No pointer line: the count fails first.
             conversion("from_stdarray_toArray3D", "uint16", False): Printed(
+                printed(COPIED[3] + [[[0] * 4] * 3], np.uint16), ValueError("wrong array size")
+            ),
+            conversion("from_vector_toArray3D", "uint16", True): Printed(
                 printed(COPIED[3] + [[[0] * 4] * 3], np.uint16), ValueError("wrong array size")
             ),
             # The filled arrays, which their factories wrap once more.
