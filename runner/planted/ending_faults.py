@@ -1,9 +1,8 @@
 """Planted faults that end a call instead of failing it: a fatal signal, or a call that never
-returns (ENDINGS); and, in the sanitizer build, a sanitizer report, after which the sanitizer
-aborts the call (SANITIZER_REPORTS). Whatever the library does wrong, a call of the suite must
-not do either; these show that the main job then fails that call's item alone, saying how the
-call ended and where, and goes on with the next. They are chosen by hand (--planted-fault) and
-by the runner's tests of the main job, never run in one process with every call of the suite."""
+returns. Whatever the library does wrong, a call of the suite must not do either; these show
+that the main job then fails that call's item alone, saying how the call ended and where, and
+goes on with the next. They are chosen by hand (--planted-fault) and by the runner's tests of
+the main job, never run in one process with every call of the suite."""
 
 import dataclasses
 
@@ -57,33 +56,6 @@ ENDINGS = [
             **_node(BUS, "test_getPath_itself", "test_attachTo", "test_attachTo_multiple_levels", "test_addChild",
                     "test_addChildAsPointer", "test_detach_3", "test_getPath", "test_children"),
             "navigation childByName": End(HANGS),
-        },
-    ),
-]
-
-
-@dataclasses.dataclass(frozen=True)
-class Reported:
-    """What a sanitizer reports of a call in the sanitizer build, which then aborts it: the
-    report's headline, as sanitizer_reports.headline gives it, and its innermost frame in the
-    build."""
-
-    headline: str
-    in_function: str
-
-
-HEAP_OVERFLOW = Reported("AddressSanitizer: heap-buffer-overflow", "planted::readPastAHeapBlock()")
-DIVISION_BY_ZERO = Reported("UndefinedBehaviorSanitizer: division by zero", "planted::divideAnIntegerByZero()")
-
-SANITIZER_REPORTS = [
-    Ending(
-        "tree", "calls_make_sanitizer_reports",
-        "Node::positionAmongSiblings reads past the end of a heap block and Navigation::childByType divides an "
-        "integer by zero, which the sanitizer build reports (without the sanitizers the read goes unnoticed "
-        "and the division ends the call by SIGFPE)",
-        {
-            **_node(HEAP_OVERFLOW, "test_positionAmongSiblings_null", "test_positionAmongSiblings"),
-            "navigation childByType": DIVISION_BY_ZERO,
         },
     ),
 ]
