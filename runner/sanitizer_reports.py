@@ -123,7 +123,7 @@ def path_of_test(node_id):
     return os.path.join(folder, _TESTS, *(escaped[start : start + _PART] for start in range(0, len(escaped), _PART)))
 
 
-def test_of(relative):
+def made_by(relative):
     """(node id, or None for a report made outside any test; process id) of the report file
     at `relative`, a path below the folder."""
     *folders, name = pathlib.PurePath(relative).parts
@@ -133,7 +133,7 @@ def test_of(relative):
     return urllib.parse.unquote("".join([*folders[1:], stem])), process
 
 
-def of_test(node_id):
+def reports_of(node_id):
     """The texts of the reports that the test `node_id` made, in the order of their processes."""
     path = path_of_test(node_id)
     if path is None:
@@ -143,8 +143,9 @@ def of_test(node_id):
         names = os.listdir(folder)
     except FileNotFoundError:
         return []
-    made = sorted(name for name in names if name.startswith(f"{stem}.") and name[len(stem) + 1 :].isdigit())
-    return [text for text in (_read(os.path.join(folder, name)) for name in made) if text.strip()]
+    processes = [name[len(stem) + 1 :] for name in names if name.startswith(f"{stem}.")]
+    processes = sorted(int(process) for process in processes if process.isdigit())
+    return [text for text in (_read(f"{path}.{process}") for process in processes) if text.strip()]
 
 
 def _read(path):
@@ -205,18 +206,18 @@ def listing(folder):
     for directory, _, names in os.walk(folder):
         for name in names:
             path = os.path.join(directory, name)
-            node_id, process = test_of(os.path.relpath(path, folder))
+            node_id, process = made_by(os.path.relpath(path, folder))
             found.append((node_id or "", int(process) if process.isdigit() else 0, _read(path)))
     lines, failing = [], []
     for node_id, process, report in sorted(found):
-        made_by = node_id or "(outside any test)"
+        test = node_id or "(outside any test)"
         if not report.strip():
             continue
         if refused_allocation(report):
-            lines.append(f"run-sanitized: {made_by}: an allocation refused with MemoryError, as asked")
+            lines.append(f"run-sanitized: {test}: an allocation refused with MemoryError, as asked")
             continue
-        failing.append(f"  {headline(report)}  in {made_by}")
-        lines.append(f"=== {headline(report)}, in {made_by} (process {process}) ===")
+        failing.append(f"  {headline(report)}  in {test}")
+        lines.append(f"=== {headline(report)}, in {test} (process {process}) ===")
         lines += readable(report)
     if failing:
         lines += [f"run-sanitized: {len(failing)} sanitizer report(s), failed:", *failing]

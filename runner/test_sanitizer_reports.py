@@ -82,7 +82,9 @@ REPORT_FILES = [
 ]
 
 
-def test_the_closing_listing_names_each_report_by_its_test_and_counts_all_but_a_refused_allocation(tmp_path, monkeypatch, capsys):
+def test_the_closing_listing_names_each_report_by_its_test_and_counts_all_but_a_refused_allocation(
+    tmp_path, monkeypatch, capsys
+):
     monkeypatch.setenv(sanitizer_reports.FOLDER_VARIABLE, str(tmp_path))
     for made_by, process, report in REPORT_FILES:
         path = f"{sanitizer_reports.path_of_test(made_by) if made_by else tmp_path / 'outside-any-test'}.{process}"
@@ -103,7 +105,7 @@ def test_the_closing_listing_names_each_report_by_its_test_and_counts_all_but_a_
         "run-sanitized: runner/test_tree_file_safety.py::test_huge: an allocation refused with MemoryError, as asked",
         f"=== AddressSanitizer: heap-buffer-overflow, in {LONG_ID} (process 101) ===",
     ]
-    assert sanitizer_reports.of_test(LONG_ID) == [REPORT_FILES[0][2]]
+    assert sanitizer_reports.reports_of(LONG_ID) == [REPORT_FILES[0][2]]
     # Without a report to fail on, the run's status is pytest's.
     for path in tmp_path.rglob("*"):
         if path.is_file() and not sanitizer_reports.refused_allocation(path.read_text()):
@@ -143,13 +145,16 @@ REPORTED_BY = {
 @needs_the_sanitizer_build
 @pytest.mark.parametrize(("imported", "call", "reported"), REPORTED_BY.values(), ids=REPORTED_BY.keys())
 @pytest.mark.parametrize("variables", CHILDREN.values(), ids=CHILDREN.keys())
-def test_a_child_process_reports_to_the_file_of_the_test_that_started_it(variables, imported, call, reported, reports_folder, request):
+def test_a_child_process_reports_to_the_file_of_the_test_that_started_it(
+    variables, imported, call, reported, reports_folder, request
+):
     fault = SANITIZER_REPORTS[0]
-    code = f"import planted; planted.load_faults(planted.shared_object({fault.topic!r})); {imported}; import tests; tests.{call}()"
+    planting = f"import planted; planted.load_faults(planted.shared_object({fault.topic!r}))"
+    code = f"{planting}; {imported}; import tests; tests.{call}()"
     environment = dict(os.environ, PLANTED_FAULT=fault.name, PYTHONPATH=str(suite_paths.RUNNER_DIR), **variables)
     _, problem = run_python(["-c", code], 60, env=environment)
     assert problem and problem.startswith("the child process was killed by SIGABRT"), problem
-    (report,) = sanitizer_reports.of_test(request.node.nodeid)
+    (report,) = sanitizer_reports.reports_of(request.node.nodeid)
     assert sanitizer_reports.headline(report) == reported.headline, report
     listed, failing = sanitizer_reports.listing(reports_folder)
     assert (listed[-1], failing) == (f"  {reported.headline}  in {request.node.nodeid}", 1)

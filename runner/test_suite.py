@@ -6,7 +6,8 @@ signature promises, or when it raises exactly the error that suite_expectations 
 
 The calls are made in a worker process (call_worker), one at a time, in the order of their
 items and ahead of pytest: a call that crashes or does not return within --call-timeout seconds
-fails its own item, and the next call gets a new worker. --calls-in-process makes them in the
+fails its own item, with the report of the sanitizer that aborted it, if one did
+(sanitizer_reports), and the next call gets a new worker. --calls-in-process makes them in the
 test process itself, as a debugger wants them.
 
 The items are collected by the plugin main_job (the file is no module of test functions). A
@@ -88,7 +89,7 @@ class RegisteredCall(pytest.Item):
     def with_sanitizer_reports(self, ended, where):
         """The summary and lines of a call that ended the worker, with the reports that a
         sanitizer made of it: a report aborts the call."""
-        reports = sanitizer_reports.of_test(self.nodeid)
+        reports = sanitizer_reports.reports_of(self.nodeid)
         if not reports:
             return ended, ("ended", ended), *where
         shown = [line for report in reports for line in sanitizer_reports.readable(report, self.own_frame())]
