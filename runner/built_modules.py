@@ -1,5 +1,7 @@
 """Makes the built modules importable and imports them in the order they need: the binding
-module registers Node and Array before `tests` is loaded."""
+module registers Node and Array before `tests` is loaded. In the sanitizer build, the
+sanitizers' reports then go to the report path of the environment, UndefinedBehaviorSanitizer's
+too, which came with the build (sanitizer_reports)."""
 
 import sys
 
@@ -9,3 +11,7 @@ sys.path.insert(0, str(PYTHON_DIR))
 
 import core_bindings  # noqa: E402,F401
 import tests  # noqa: E402,F401
+
+import sanitizer_reports  # noqa: E402
+
+sanitizer_reports.apply_environment()

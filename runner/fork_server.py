@@ -25,6 +25,8 @@ import types
 
 import numpy  # noqa: F401 - imported once here, for every child
 
+import sanitizer_reports
+
 # Read by the dynamic linker, the sanitizer runtimes, Python or NumPy's libraries when a
 # process starts: a child forked from the server keeps the server's.
 START_PREFIXES = ("LD_", "PYTHON", "OPENBLAS", "OMP_", "MKL_", "MALLOC_", "GLIBC_")
@@ -32,10 +34,10 @@ START_SUFFIXES = ("SAN_OPTIONS",)
 
 
 def start_variables(environment):
-    """The variables of `environment` that a process reads as it starts (PYTHONPATH aside,
-    which a child applies itself)."""
+    """The variables of `environment` that a process reads as it starts (PYTHONPATH and the
+    sanitizers' report path aside, which a child applies itself)."""
     return {
-        name: value
+        name: sanitizer_reports.without_log_path(value) if name.endswith(START_SUFFIXES) else value
         for name, value in environment.items()
         if (name.startswith(START_PREFIXES) or name.endswith(START_SUFFIXES)) and name != "PYTHONPATH"
     }
@@ -105,6 +107,7 @@ def run(request):
     os.chdir(request["cwd"])
     os.environ.clear()
     os.environ.update(request["env"])
+    sanitizer_reports.apply_environment()
     _redirect(os.devnull, 0, os.O_RDONLY)
     _redirect(request["stdout"], 1, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
     _redirect(request["stderr"], 2, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)

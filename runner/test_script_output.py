@@ -1,6 +1,8 @@
-"""What the scripts print: scripts/run-suite leaves its standard output to pytest, set-up's
-lines going to standard error, and the closing list of phase times (scripts/phase_times.bash)
-shows every phase that started, a failed one marked so."""
+"""What the scripts print and pass on: scripts/run-suite leaves its standard output to pytest,
+set-up's lines going to standard error; the closing list of phase times
+(scripts/phase_times.bash) shows every phase that started, a failed one marked so; and
+scripts/run-checks and scripts/run-sanitized give pytest the caller's arguments as they are,
+with -n unless pytest-xdist is turned off (scripts/runner_temporary.bash)."""
 
 import os
 import re
@@ -70,3 +72,29 @@ def test_the_phase_list_shows_a_failed_phase_with_its_time(tmp_path, phases, sta
     # A phase that errexit ended is timed until the summary, from its start.
     for (_, seconds), (_, slept) in zip(summary, listed):
         assert (seconds >= 0.3) == slept, summary
+
+
+@pytest.mark.parametrize(
+    ("given", "passed"),
+    [
+        pytest.param([], ["-n", "9"], id="nothing-given-pytest.ini's-testpaths"),
+        pytest.param(["runner/test_flat_index.py", "-x"], ["-n", "9", "runner/test_flat_index.py", "-x"], id="a-path-alone"),
+        pytest.param(["-p", "no:xdist", "runner/test_flat_index.py"], ["-p", "no:xdist", "runner/test_flat_index.py"],
+                     id="xdist-off-no-n"),
+        pytest.param(["-pno:xdist"], ["-pno:xdist"], id="xdist-off-in-one-word"),
+        pytest.param(["-k", "no:xdist", "-p", "no:cacheprovider"], ["-n", "9", "-k", "no:xdist", "-p", "no:cacheprovider"],
+                     id="no:xdist-as-another-option's-value"),
+        pytest.param(["-n", "2"], ["-n", "9", "-n", "2"], id="the-caller's-n-comes-last-and-wins"),
+    ],
+)
+def test_the_checks_give_pytest_the_callers_arguments_with_n_unless_xdist_is_off(given, passed):
+    # As the scripts run it, errexit and nounset on.
+    script = (
+        f"set -euo pipefail\nsource {ROOT / 'scripts' / 'runner_temporary.bash'}\n"
+        "runner_workers() { echo 9; }\n"
+        'runner_pytest_arguments "$@"\n'
+        'printf "%s\\n" "${runner_arguments[@]}"\n'
+    )
+    ran = subprocess.run(["bash", "-c", script, "bash", *given], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS)
+    assert ran.returncode == 0, ran.stderr
+    assert ran.stdout.splitlines() == passed

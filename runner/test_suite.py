@@ -6,7 +6,8 @@ signature promises, or when it raises exactly the error that suite_expectations 
 
 The calls are made in a worker process (call_worker), one at a time, in the order of their
 items and ahead of pytest: a call that crashes or does not return within --call-timeout seconds
-fails its own item, and the next call gets a new worker. --calls-in-process makes them in the
+fails its own item, with the report of the sanitizer that aborted it, if one did
+(sanitizer_reports), and the next call gets a new worker. --calls-in-process makes them in the
 test process itself, as a debugger wants them.
 
 The items are collected by the plugin main_job (the file is no module of test functions). A
@@ -22,6 +23,7 @@ from _pytest._code.code import ReprEntry, ReprExceptionInfo, ReprFileLocation, R
 import call_worker
 import cpp_sources
 import registered
+import sanitizer_reports
 from suite_expectations import EXPECTED_ERRORS
 
 
@@ -52,6 +54,7 @@ class RegisteredCall(pytest.Item):
         self.call = call
         self.cpp = cpp_sources.cpp_function(call.submodule, call.name)
         _CALLS[call.case_id] = call
+        _NODE_IDS[call.case_id] = self.nodeid
         self.seconds = None  # how long the call took in the worker, where it returned
 
     def runtest(self):
@@ -69,7 +72,7 @@ class RegisteredCall(pytest.Item):
         if outcome.ended:
             frames = self.frames_to_show(outcome.frames)
             where = [("at" if index == 0 else "", frame) for index, frame in enumerate(frames)]
-            raise CallFailed(outcome.ended, ("ended", outcome.ended), *where)
+            raise CallFailed(*self.with_sanitizer_reports(outcome.ended, where))
         if outcome.answer:
             summary, lines = outcome.answer
             raise CallFailed(summary, *(tuple(line) for line in lines))
@@ -83,13 +86,29 @@ class RegisteredCall(pytest.Item):
         items = self.session.items
         return [item.call.case_id for item in items[items.index(self) + 1 :] if isinstance(item, RegisteredCall)]
 
+    def with_sanitizer_reports(self, ended, where):
+        """The summary and lines of a call that ended the worker, with the reports that a
+        sanitizer made of it: a report aborts the call."""
+        reports = sanitizer_reports.reports_of(self.nodeid)
+        if not reports:
+            return ended, ("ended", ended), *where
+        shown = [line for report in reports for line in sanitizer_reports.readable(report, self.own_frame())]
+        headlines = "; ".join(sanitizer_reports.headline(report) for report in reports)
+        return f"{ended} after {headlines}", ("ended", ended), *where, *(
+            ("report" if index == 0 else "", line) for index, line in enumerate(shown)
+        )
+
     def frames_to_show(self, frames):
         """The crash's frames from where it happened out to this item's C++ function."""
-        own = f"{self.cpp.name}(" if self.cpp else None
+        own = self.own_frame()
         for count, frame in enumerate(frames, 1):
             if own and own in frame:
                 return frames[:count]
         return frames[:8]
+
+    def own_frame(self):
+        """What a frame of this item's C++ function holds ("node_tests::test_detach_2("), or None."""
+        return f"{self.cpp.name}(" if self.cpp else None
 
     def reportinfo(self):
         if self.cpp and self.cpp.path:
@@ -129,8 +148,10 @@ class RegisteredCall(pytest.Item):
         return f"{self.cpp.name} at {path}:{line}"
 
 
-# The calls of this process's items, by case id, which the worker it forks finds them by.
+# The calls of this process's items, and their node ids, by case id, which the worker it forks
+# finds them by.
 _CALLS = {}
+_NODE_IDS = {}
 _made_by_worker = []
 
 
@@ -152,6 +173,8 @@ def close_worker():
 
 def _answer(case):
     """In the worker: the call's failure as (summary, lines), or None."""
+    # The worker makes the calls ahead of pytest, whose items name the reports' files.
+    sanitizer_reports.report_test_to(_NODE_IDS[case])
     try:
         check(_CALLS[case])
     except CallFailed as failed:

@@ -26,3 +26,19 @@ remove_runner_temporary_files() {
 runner_workers() {
     echo $(($(nproc) + 1))
 }
+
+# pytest's arguments for the checks, in the array runner_arguments: the caller's, after -n for
+# runner_workers unless they turn pytest-xdist off (-p no:xdist), which then has no -n. No
+# path is added: run from the repository, pytest runs the paths and node ids given, or, with
+# none, the testpaths of pytest.ini (runner/).
+runner_pytest_arguments() {
+    local previous="" argument
+    for argument in "$@"; do
+        if [ "$argument" = -pno:xdist ] || { [ "$previous" = -p ] && [ "$argument" = no:xdist ]; }; then
+            runner_arguments=("$@")
+            return
+        fi
+        previous=$argument
+    done
+    runner_arguments=(-n "$(runner_workers)" "$@")
+}

@@ -2,6 +2,7 @@
 
 #include "faults/endings.hpp"
 #include "faults/planted.hpp"
+#include "faults/sanitized.hpp"
 
 #include <core_shared/navigation.hpp>
 #include <core_shared/node.hpp>
@@ -68,6 +69,9 @@ std::shared_ptr<Node> Navigation::childByType(const std::string& type)
 {
     static const auto library = planted::library<ChildSearch>(
         "_ZN10Navigation11childByTypeERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
+    if (planted::is("calls_make_sanitizer_reports")) {
+        planted::divideAnIntegerByZero();
+    }
     return misanswered(this, library(this, type));
 }
 

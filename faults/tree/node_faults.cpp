@@ -3,6 +3,7 @@
 
 #include "faults/endings.hpp"
 #include "faults/planted.hpp"
+#include "faults/sanitized.hpp"
 #include "faults/tree/handed_out.hpp"
 
 #include <core_shared/node.hpp>
@@ -94,6 +95,9 @@ size_t Node::level() const
 size_t Node::positionAmongSiblings() const
 {
     static const auto library = planted::library<size_t (*)(const Node*)>("_ZNK4Node21positionAmongSiblingsEv");
+    if (planted::is("calls_make_sanitizer_reports")) {
+        planted::readPastAHeapBlock();
+    }
     const size_t position = library(this);
     if (planted::is("positions_count_from_one")) {
         return position + 1;

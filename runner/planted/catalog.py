@@ -12,10 +12,12 @@ import sys
 import built_modules  # noqa: F401
 import planted
 from planted.ending_faults import ENDINGS
+from planted.sanitizer_faults import SANITIZER_REPORTS
 
 FAULTS = [fault for topic in planted.TOPICS for fault in importlib.import_module(f"planted.{topic}_faults").FAULTS]
-# Every fault that can be planted by hand: those of the tables, and those that end a call.
-PLANTABLE = FAULTS + ENDINGS
+# Every fault that can be planted by hand: those of the tables, those that end a call, and
+# those that the sanitizer build reports.
+PLANTABLE = FAULTS + ENDINGS + SANITIZER_REPORTS
 
 
 def listing():

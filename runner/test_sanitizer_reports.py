@@ -1,0 +1,229 @@
+"""Sanitizer reports shown with the test they came from: each lands in a file named for the test
+whose process made it (its own, a child of the fork server, a new interpreter, the call worker
+of the main job); a call of the main job that a report aborted fails its item with the report,
+cut short, while the other items pass; and the closing listing of scripts/run-sanitized names
+each report's test and counts them, ASan and UBSan alike, but for a lone refused allocation.
+The reports made on purpose go to a folder of the test's own, not the run's."""
+
+import os
+
+import pytest
+
+import cpp_sources
+import registered
+import sanitizer_reports
+import suite_paths
+from child_process import run_python
+from main_job_child import failure_reports, main_job, node_id
+from planted.sanitizer_faults import DIVISION_BY_ZERO, HEAP_OVERFLOW, SANITIZER_REPORTS
+
+CALLS = {call.case_id: call for call in registered.calls()}
+BUILD = suite_paths.BUILD_DIR
+needs_the_sanitizer_build = pytest.mark.skipif(
+    not suite_paths.sanitizer_build(),
+    reason="a sanitizer report needs the sanitizer build: SUITE_CHECKS=sanitized scripts/run-checks runs this",
+)
+
+
+def asan_report(process, kind, frames):
+    stack = "\n".join(f"    #{index} 0x{index:x} in {frame}" for index, frame in enumerate(frames))
+    return (
+        f"=================================================================\n"
+        f"=={process}==ERROR: AddressSanitizer: {kind} on address 0x602000000500 at pc 0x1 bp 0x2 sp 0x3\n"
+        f"READ of size 4 at 0x602000000500 thread T0\n{stack}\n\n"
+        f"SUMMARY: AddressSanitizer: {kind} ({BUILD}/faults/libplanted_faults_tree.so+0x10) in planted::f()\n"
+        f"Shadow bytes around the buggy address:\n  0x0c0480006740: fa fa fd fd fa fa 00 00[fa]fa\n"
+        f"=={process}==ABORTING\n"
+    )
+
+
+FRAMES = [
+    f"planted::readPastAHeapBlock() ({BUILD}/faults/libplanted_faults_tree.so+0x10)",
+    f"node_tests::test_x() ({BUILD}/python/tests.so+0x20)",
+    f"pybind11::cpp_function::dispatcher(_object*, _object*, _object*) ({BUILD}/python/tests.so+0x30)",
+    "_PyEval_EvalFrameDefault Python/ceval.c:4213",
+    "Py_BytesMain Modules/main.c:720",
+]
+
+
+@pytest.mark.parametrize(
+    ("last_frame", "kept", "left_out"),
+    [
+        pytest.param("node_tests::test_x(", 2, "(3 more frames)", id="at-the-item's-own-function"),
+        pytest.param(None, 3, "(2 more frames)", id="at-the-outermost-frame-in-the-build"),
+        pytest.param("node_tests::test_y(", 3, "(2 more frames)", id="another-function-not-among-them"),
+    ],
+)
+def test_a_report_is_shown_with_its_stacks_cut_and_without_its_shadow_map(last_frame, kept, left_out):
+    shown = sanitizer_reports.readable(asan_report(4242, "heap-buffer-overflow", FRAMES), last_frame)
+    relative = os.path.relpath(BUILD, suite_paths.ROOT)
+    assert shown == [
+        "ERROR: AddressSanitizer: heap-buffer-overflow on address 0x602000000500 at pc 0x1 bp 0x2 sp 0x3",
+        "READ of size 4 at 0x602000000500 thread T0",
+        *(f"    #{index} 0x{index:x} in {frame}".replace(f"{BUILD}", relative) for index, frame in enumerate(FRAMES[:kept])),
+        f"    {left_out}",
+        f"SUMMARY: AddressSanitizer: heap-buffer-overflow ({relative}/faults/libplanted_faults_tree.so+0x10) in planted::f()",
+        "(the map of shadow memory around the address left out)",
+    ]
+
+
+# A node id longer than a file name may be, with every character that a path or the sanitizer
+# options would take apart.
+LONG_ID = "runner/test_x.py::test_y[" + "a/b:c d,%2F='é'" * 20 + "]"
+UBSAN_REPORT = "faults/sanitized.cpp:25:71: runtime error: division by zero\n    #0 0x1 in planted::divideAnIntegerByZero()\n"
+REFUSED = "==103==WARNING: AddressSanitizer failed to allocate 0x7fffffffffff bytes\n"
+# (made by: a node id, or None outside any test; process; report)
+REPORT_FILES = [
+    (LONG_ID, 101, asan_report(101, "heap-buffer-overflow", FRAMES)),
+    ("runner/test_suite.py::navigation::childByType", 102, UBSAN_REPORT),
+    ("runner/test_tree_file_safety.py::test_huge", 103, REFUSED + REFUSED),
+    (None, 104, asan_report(104, "SEGV", FRAMES[3:])),
+    ("runner/test_z.py::test_w", 105, ""),
+]
+
+
+def test_the_closing_listing_names_each_report_by_its_test_and_counts_all_but_a_refused_allocation(
+    tmp_path, monkeypatch, capsys
+):
+    monkeypatch.setenv(sanitizer_reports.FOLDER_VARIABLE, str(tmp_path))
+    for made_by, process, report in REPORT_FILES:
+        path = f"{sanitizer_reports.path_of_test(made_by) if made_by else tmp_path / 'outside-any-test'}.{process}"
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as file:
+            file.write(report)
+    assert sanitizer_reports.main([str(tmp_path)]) == 1
+    listed = capsys.readouterr().err.splitlines()
+    assert listed[-4:] == [
+        "run-sanitized: 3 sanitizer report(s), failed:",
+        "  AddressSanitizer: SEGV  in (outside any test)",
+        "  UndefinedBehaviorSanitizer: division by zero  in runner/test_suite.py::navigation::childByType",
+        f"  AddressSanitizer: heap-buffer-overflow  in {LONG_ID}",
+    ]
+    assert [line for line in listed if line.startswith(("===", "run-sanitized: runner/"))] == [
+        "=== AddressSanitizer: SEGV, in (outside any test) (process 104) ===",
+        "=== UndefinedBehaviorSanitizer: division by zero, in runner/test_suite.py::navigation::childByType (process 102) ===",
+        "run-sanitized: runner/test_tree_file_safety.py::test_huge: an allocation refused with MemoryError, as asked",
+        f"=== AddressSanitizer: heap-buffer-overflow, in {LONG_ID} (process 101) ===",
+    ]
+    assert sanitizer_reports.reports_of(LONG_ID) == [REPORT_FILES[0][2]]
+    # Without a report to fail on, the run's status is pytest's.
+    for path in tmp_path.rglob("*"):
+        if path.is_file() and not sanitizer_reports.refused_allocation(path.read_text()):
+            path.unlink()
+    assert sanitizer_reports.main([str(tmp_path)]) == 0
+
+
+@pytest.fixture
+def reports_folder(tmp_path, monkeypatch, request):
+    """A folder of this test's own for the reports that it and its children make on purpose;
+    the run's report path again after it."""
+    # The fork server is started first, under the report path of the run: its children must
+    # take the test's from their requests.
+    assert run_python(["-c", "pass"], 60) == ("", None)
+    before = sanitizer_reports.log_path(os.environ)
+    folder = tmp_path / "sanitizer-reports"
+    monkeypatch.setenv(sanitizer_reports.FOLDER_VARIABLE, str(folder))
+    sanitizer_reports.report_test_to(request.node.nodeid)
+    yield folder
+    sanitizer_reports.report_to(before)
+
+
+# The start-up variable of its own makes the child a new interpreter, not a fork server's child.
+CHILDREN = {"fork-server-child": {}, "new-interpreter": {"PYTHONHASHSEED": "0"}}
+# AddressSanitizer's report path comes with the environment, also to a child that imports the
+# build directly; UndefinedBehaviorSanitizer's, the child sets as it loads the build through
+# built_modules.
+REPORTED_BY = {
+    "heap-overflow-the-build-imported-directly": (
+        "import sys, suite_paths; sys.path.insert(0, str(suite_paths.PYTHON_DIR)); import core_bindings",
+        "node.test_positionAmongSiblings", HEAP_OVERFLOW,
+    ),
+    "division-by-zero-the-build-imported-by-built_modules": ("import built_modules", "navigation.childByType", DIVISION_BY_ZERO),
+}
+
+
+@needs_the_sanitizer_build
+@pytest.mark.parametrize(("imported", "call", "reported"), REPORTED_BY.values(), ids=REPORTED_BY.keys())
+@pytest.mark.parametrize("variables", CHILDREN.values(), ids=CHILDREN.keys())
+def test_a_child_process_reports_to_the_file_of_the_test_that_started_it(
+    variables, imported, call, reported, reports_folder, request
+):
+    fault = SANITIZER_REPORTS[0]
+    planting = f"import planted; planted.load_faults(planted.shared_object({fault.topic!r}))"
+    code = f"{planting}; {imported}; import tests; tests.{call}()"
+    environment = dict(os.environ, PLANTED_FAULT=fault.name, PYTHONPATH=str(suite_paths.RUNNER_DIR), **variables)
+    _, problem = run_python(["-c", code], 60, env=environment)
+    assert problem and problem.startswith("the child process was killed by SIGABRT"), problem
+    (report,) = sanitizer_reports.reports_of(request.node.nodeid)
+    assert sanitizer_reports.headline(report) == reported.headline, report
+    listed, failing = sanitizer_reports.listing(reports_folder)
+    assert (listed[-1], failing) == (f"  {reported.headline}  in {request.node.nodeid}", 1)
+
+
+# A pytest run's items: one forks a copy of its process that writes past a heap block (ASan's
+# memmove checks it), the next passes.
+ITEMS = """
+import ctypes, os
+
+
+def test_a_forked_copy_writes_past_a_heap_block():
+    copy = os.fork()
+    if copy == 0:
+        malloc = ctypes.CDLL(None).malloc
+        malloc.restype = ctypes.c_void_p
+        ctypes.memmove(malloc(16), b"x" * 17, 17)
+        os._exit(0)
+    assert os.waitstatus_to_exitcode(os.waitpid(copy, 0)[1]) == -6
+
+
+def test_passes():
+    pass
+"""
+
+
+@needs_the_sanitizer_build
+def test_an_item_and_the_copies_it_forks_report_to_the_file_of_the_item(reports_folder, tmp_path):
+    (tmp_path / "items").mkdir()
+    (tmp_path / "items" / "test_items.py").write_text(ITEMS)
+    arguments = ["-m", "pytest", "-c", str(suite_paths.ROOT / "pytest.ini"), "--rootdir", str(tmp_path),
+                 "-p", "no:cacheprovider", "-p", "no:xdist", "-q", "items"]
+    output, problem = run_python(arguments, 60, cwd=tmp_path, runs_pytest=True)
+    assert problem is None and "2 passed" in output, (output, problem)
+    listed, failing = sanitizer_reports.listing(reports_folder)
+    assert (listed[-1], failing) == (
+        "  AddressSanitizer: heap-buffer-overflow  in items/test_items.py::test_a_forked_copy_writes_past_a_heap_block", 1
+    ), listed
+
+
+@needs_the_sanitizer_build
+@pytest.mark.parametrize("workers", [None, 2], ids=["in-one-process", "on-two-workers"])
+@pytest.mark.parametrize("fault", SANITIZER_REPORTS, ids=lambda fault: fault.name)
+def test_a_call_that_a_sanitizer_reports_fails_its_item_with_the_report(fault, workers, reports_folder):
+    submodules = sorted({CALLS[case].submodule for case in fault.ends})
+    chosen = [argument for submodule in submodules for argument in ("--select", submodule)]
+    output, problem = main_job(["-q", "--planted-fault", fault.name, *chosen], suite_paths.ROOT, workers)
+    assert problem and "exit status 1" in problem, output
+    reports = failure_reports(output)
+    headers = {case: f"{CALLS[case].submodule}.{CALLS[case].name}" for case in fault.ends}
+    assert sorted(reports) == sorted(headers.values()), output
+    for case, reported in fault.ends.items():
+        report = reports[headers[case]]
+        assert report[2] == "ended    crashed: SIGABRT (aborted)", report
+        starts = [index for index, line in enumerate(report) if line.startswith("report   ")]
+        assert starts, report
+        shown = [line[9:] for line in report[starts[0] :]]
+        assert sanitizer_reports.headline("\n".join(shown)) == reported.headline, report
+        assert any(f"in {reported.in_function} (" in line for line in shown), report
+        # Each stack ends at the item's own C++ function, the frames past it counted.
+        own = f"{cpp_sources.cpp_function(CALLS[case].submodule, CALLS[case].name).name}("
+        cuts = [index for index, line in enumerate(shown) if line.strip().endswith("more frames)")]
+        assert cuts and all(own in shown[index - 1] for index in cuts), report
+        assert not any("Python/" in line for line in shown), report
+    passed = sum(call.submodule in submodules for call in CALLS.values()) - len(fault.ends)
+    assert f"{len(fault.ends)} failed, {passed} passed" in output, output
+    listed, failing = sanitizer_reports.listing(reports_folder)
+    counted = listed.index(f"run-sanitized: {len(fault.ends)} sanitizer report(s), failed:")
+    assert sorted(listed[counted + 1 :]) == sorted(
+        f"  {reported.headline}  in {node_id(case)}" for case, reported in fault.ends.items()
+    ), listed
+    assert failing == len(fault.ends)
