@@ -145,9 +145,9 @@ def works_in_a_new_directory(call):
     return call.submodule == "io"
 
 
-def close_worker():
+def close_worker(let_end):
     if _made_by_worker:
-        _made_by_worker.pop().close()
+        _made_by_worker.pop().close(let_end)
 
 
 def _answer(case):
