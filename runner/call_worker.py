@@ -168,7 +168,7 @@ class Worker:
 
     def idle(self):
         """Whether the worker lives and has made every call planned."""
-        return self.child.status is None and not self.expected and not self.child.ended()
+        return not self.expected and not self.child.ended()
 
     def expects(self, case):
         """Whether `case` is among the calls that this worker is to make and has not ended by;
@@ -185,7 +185,8 @@ class Worker:
 
     def outcome(self, case, timeout):
         """How the call `case`, the next that pytest asks for, ended; None when the worker
-        ended, or did not go on, before it made `case`, in a call that pytest did not run."""
+        ended, or did not go on, before it made `case`, in a call that pytest did not run (or
+        as its bound ran out)."""
         self.expected.popleft()
         while case not in self.done:
             making = self.making

@@ -4,7 +4,9 @@ child has ended or has run out of time. A child runs `python <arguments>` (`-m m
 `-c code` or a script) in the directory and with the environment of the request, its standard
 output and error going to the files the request names, and ends as such an interpreter ends:
 it is one that has imported NumPy and nothing of the build, started in milliseconds instead of
-the tenth of a second that an interpreter start and NumPy's import take.
+the tenth of a second that an interpreter start and NumPy's import take. The server learns of a
+child's end from a pipe that only the child holds (child_wait), with nothing that a system may
+lack.
 
 Started by child_process.py, which falls back to a new interpreter for what a fork cannot
 give: interpreter options, or environment variables read at start-up (see START_PREFIXES)

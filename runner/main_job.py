@@ -26,7 +26,8 @@ def pytest_addoption(parser):
     )
     group.addoption(
         "--call-timeout", type=_positive_seconds, default=60.0, metavar="SECONDS",
-        help="fail the item of a registered call that has not returned after SECONDS (default 60)",
+        help="fail the item of a registered call that has not returned SECONDS after it started "
+        "(default 60; the worker's start does not count)",
     )
     group.addoption(
         "--calls-in-process", action="store_true",

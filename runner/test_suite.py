@@ -6,7 +6,7 @@ signature promises, or when it raises exactly the error that suite_expectations 
 
 The calls are made in a worker process (call_worker), one at a time, in the order of their
 items and ahead of pytest: a call that crashes or does not return within --call-timeout seconds
-fails its own item, and the next call gets a new worker. --calls-in-process makes them in the
+of its start fails its own item, and the next call gets a new worker. --calls-in-process makes them in the
 test process itself, as a debugger wants them.
 
 The items are collected by the plugin main_job (the file is no module of test functions). A

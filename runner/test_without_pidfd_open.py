@@ -57,7 +57,7 @@ def _without_pidfd_open():
 
 
 (_ENDING,) = [ending for ending in ENDINGS if ending.name == "calls_crash_or_hang"]
-_CHOSEN = ["node.test_detach_2", "navigation"]
+_CHOSEN = ["node", "navigation"]
 _CALLS = [call for call in registered.calls() if any(registered.selects(name, call) for name in _CHOSEN)]
 _ENDED = {f"{call.submodule}.{call.name}": _ENDING.ends[call.case_id] for call in _CALLS if call.case_id in _ENDING.ends}
 _BOUND = 1

@@ -12,7 +12,7 @@ from planted.ending_faults import ENDINGS
 from suite_paths import ROOT
 
 (ENDING,) = [ending for ending in ENDINGS if ending.name == "calls_crash_or_hang"]
-CHOSEN = ["node.test_detach_*", "data"]
+CHOSEN = ["node.test_detach_2", "data"]
 CALLS = [call for call in registered.calls() if any(registered.selects(name, call) for name in CHOSEN)]
 CRASHING = [call for call in CALLS if call.case_id in ENDING.ends]
 
