@@ -12,7 +12,10 @@ from planted.ending_faults import ENDINGS
 from suite_paths import ROOT
 
 (ENDING,) = [ending for ending in ENDINGS if ending.name == "calls_crash_or_hang"]
-CHOSEN = ["node.test_detach_2", "data"]
+# A call that aborts: AddressSanitizer would report a SEGV, in a process without the call
+# worker's crash handler, as its own finding.
+ABORTING = next(case for case, end in ENDING.ends.items() if end.how.startswith("crashed: SIGABRT"))
+CHOSEN = [ABORTING.replace(" ", "."), "data"]
 CALLS = [call for call in registered.calls() if any(registered.selects(name, call) for name in CHOSEN)]
 CRASHING = [call for call in CALLS if call.case_id in ENDING.ends]
 
