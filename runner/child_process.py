@@ -129,7 +129,12 @@ def _run_forked(call, timeout):
     sys.stdout.flush()
     sys.stderr.flush()
     report_read, report_write = os.pipe()
-    child = os.fork()
+    try:
+        child = os.fork()
+    except BaseException:
+        os.close(report_read)
+        os.close(report_write)
+        raise
     if child == 0:
         os.close(report_read)
         report = os.fdopen(report_write, "w", errors="replace")
