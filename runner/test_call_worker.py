@@ -50,11 +50,6 @@ def never_returns(case):
     time.sleep(60)
 
 
-def where_then_crashes(case):
-    os.write(1, os.getcwd().encode())
-    os.kill(os.getpid(), signal.SIGSEGV)
-
-
 def fails_in_the_runner(case):
     raise KeyError(case)
 
@@ -70,6 +65,8 @@ def forks_then_crashes(case):
 
 
 def where_then(ending):
+    """A call that writes its working directory, then ends as `ending()` ends it."""
+
     def call(case):
         os.write(1, os.getcwd().encode())
         ending()
@@ -85,7 +82,7 @@ CALLS = {
     "fails in the runner": fails_in_the_runner,
     "answers": lambda case: ["the answer", case],
     "where": lambda case: os.getcwd(),
-    "where, then crashes": where_then_crashes,
+    "where, then crashes": where_then(lambda: os.kill(os.getpid(), signal.SIGSEGV)),
     "where, then is killed": where_then(lambda: os.kill(os.getpid(), signal.SIGKILL)),
     "where, then never returns": where_then(lambda: time.sleep(60)),
     "forks, then crashes": forks_then_crashes,
@@ -147,12 +144,14 @@ def test_a_worker_whose_call_leaves_a_child_holding_its_pipe_is_seen_to_end(call
         os.kill(int(outcome.printed), signal.SIGKILL)
 
 
-def test_calls_that_pytest_skips_are_dropped_from_the_plan(calls):
-    upcoming = lambda: ["answers#2", "crashes", "answers#4"]  # noqa: E731
+@pytest.mark.parametrize("skipped", ["crashes", "never returns"])
+def test_calls_that_pytest_skips_are_dropped_from_the_plan(calls, skipped):
+    upcoming = lambda: ["answers#2", skipped, "answers#4"]  # noqa: E731
     assert calls.outcome("answers#1", upcoming, 30).answer == ["the answer", "answers#1"]
     worker = calls.worker
-    assert calls.outcome("answers#4", list, 30).answer == ["the answer", "answers#4"]
-    # The crash of a call that pytest skipped ended the worker: what comes next is a new one's.
+    # The skipped call's bound is its own: the one asked for is made anew.
+    assert calls.outcome("answers#4", list, 1).answer == ["the answer", "answers#4"]
+    # The end of a call that pytest skipped ended the worker: what comes next is a new one's.
     assert calls.outcome("answers#5", list, 30).answer == ["the answer", "answers#5"]
     assert calls.worker is not worker
 
@@ -172,14 +171,15 @@ def temporary(tmp_path, monkeypatch):
     return tmp_path
 
 
+_MKDTEMP = tempfile.mkdtemp
+
+
 def _killed_having_made_it(*args, **kwargs):
+    """mkdtemp, but the worker is killed once it has made a call's directory."""
     made = _MKDTEMP(*args, **kwargs)
     if kwargs.get("prefix") == "suite-io-":
         os.kill(os.getpid(), signal.SIGKILL)
     return made
-
-
-_MKDTEMP = tempfile.mkdtemp
 
 
 def _interrupted_in_a_while():

@@ -63,7 +63,7 @@ _ENDED = {f"{call.submodule}.{call.name}": _ENDING.ends[call.case_id] for call i
 _BOUND = 1
 
 
-def _main_job_ended_its_crash_and_hang(output):
+def _main_job_failed_the_calls_that_end(output):
     assert sorted(failure_reports(output)) == sorted(_ENDED), output
     for header, end in _ENDED.items():
         how = f"did not return within {_BOUND} s" if end.how == HANGS else end.how
@@ -85,7 +85,7 @@ RUNS = {
     "main-job": (
         command(["-q", "--planted-fault", _ENDING.name, *(f"--select={name}" for name in _CHOSEN),
                  "--call-timeout", str(_BOUND)]),
-        1, _main_job_ended_its_crash_and_hang,
+        1, _main_job_failed_the_calls_that_end,
     ),
     "child-processes-and-call-worker": (
         command(["-q", "runner/test_child_process.py", "runner/test_call_worker.py"]), 0, _passed,
