@@ -13,7 +13,18 @@ and Python alike, unbuffered so that a crash loses none of it), goes to files th
 process shares; each report of a start and an end says where the call's part of them begins
 and ends. On a fatal signal the worker's crash handler (crash_report/) writes the frames of its
 stack to a third such file, from which the test process names the C++ functions of the
-frames that lie in the build."""
+frames that lie in the build.
+
+A call's time is its own: the worker reports when each call starts, and --call-timeout bounds
+the time from there (CLOCK_MONOTONIC is one clock for every process). The worker's start and
+the gaps between its calls, which take milliseconds, have a bound of the runner's own,
+WORKER_BOUND_SECONDS, whose end is the runner's error, not the call's failure. The calls that
+need a working directory of their own get one inside the worker's directory, which the test
+process makes and removes when the worker ends, however it ends. The worker needs nothing
+that a platform may lack (child_wait): where pidfd_open is refused, as under valgrind, it
+works the same. At the session's end it ends by itself, as its plan ends, and is killed only
+if it has not within ENDING_SECONDS: a process that valgrind watches then writes its
+summary."""
 
 import collections
 import contextlib
@@ -22,7 +33,6 @@ import gc
 import io
 import json
 import os
-import select
 import shutil
 import signal
 import subprocess
@@ -31,12 +41,17 @@ import tempfile
 import time
 import traceback
 
+import child_wait
 import suite_paths
 
 CRASH_REPORT = suite_paths.BUILD_DIR / "runner" / "libcrash_report.so"
 _PR_SET_PDEATHSIG = 1
 _IONBF = 2
 _STREAMS = ("stdout", "stderr")
+# The runner's own bound on a worker's start and on the gaps between its calls.
+WORKER_BOUND_SECONDS = 60
+# How long a worker has to end by itself once its plan has ended.
+ENDING_SECONDS = 10
 
 # How a call ended. `answer` is what the worker's function answered, or None when the call
 # ended the worker; `ended` then says how ("crashed: SIGSEGV (segmentation fault)", "did not
@@ -90,57 +105,75 @@ class Calls:
             self.close()
             raise
 
-    def close(self):
-        if self.worker is not None:
-            self.worker.close()
-            self.worker = None
+    def close(self, let_end=False):
+        """Ends the worker: at once, or with `let_end` as its plan ends (killed if it has not
+        within ENDING_SECONDS)."""
+        worker, self.worker = self.worker, None
+        if worker is not None:
+            worker.close(let_end)
 
 
 class Worker:
     """A forked copy of this process that makes the calls of its plan in their order."""
 
     def __init__(self, answer, needs_directory):
-        self.files = {name: os.memfd_create(f"call-{name}") for name in ("stdout", "stderr", "crash")}
-        plan_read, self.plans = os.pipe()
-        report_read, report_write = os.pipe()
-        sys.stdout.flush()
-        sys.stderr.flush()
-        self.pid = os.fork()
-        if self.pid == 0:
-            status = 1
+        # What the worker owns, released in the reverse order when it ends, or at once when a
+        # step of its start fails: no process, descriptor or directory outlives it.
+        with contextlib.ExitStack() as owned:
             try:
-                os.close(self.plans)
-                os.close(report_read)
-                _serve(answer, needs_directory, plan_read, report_write, self.files)
-                status = 0
-            except BaseException:  # noqa: BLE001 - reported to the test process
-                os.write(report_write, json.dumps({"error": traceback.format_exc()}).encode() + b"\n")
-            finally:
-                # A forked test process must not run the exit handlers of the one it copies.
-                os._exit(status)
-        os.close(plan_read)
-        os.close(report_write)
-        self.reports = report_read
-        self.ended = os.pidfd_open(self.pid)
-        self.status = None
+                self._start(answer, needs_directory, owned)
+            except OSError as error:
+                raise RuntimeError(f"the runner could not start its call worker: {error}") from error
+            self._owned = owned.pop_all()
         self.expected = collections.deque()  # the planned calls that pytest has yet to ask for
         self.pending = b""
-        self.started = None  # the report of the call last started
+        self.making = None  # the report of the call started and not yet done
+        self.since = time.monotonic()  # when the worker started, was last given a plan, or ended a call
         self.done = {}  # case -> the report of its end, not yet asked for
+
+    def _start(self, answer, needs_directory, owned):
+        self.directory = tempfile.mkdtemp(prefix="suite-calls-")
+        owned.callback(shutil.rmtree, self.directory, ignore_errors=True)
+        self.files = {}
+        for name in ("stdout", "stderr", "crash"):
+            self.files[name] = os.memfd_create(f"call-{name}")
+            owned.callback(os.close, self.files[name])
+        # The worker's ends of the pipes are closed here once it has them, or could not.
+        with contextlib.ExitStack() as its_ends:
+            plan_read, self.plans = os.pipe()
+            its_ends.callback(os.close, plan_read)
+            owned.callback(self._close_plans)
+            self.reports, report_write = os.pipe()
+            owned.callback(os.close, self.reports)
+            its_ends.callback(os.close, report_write)
+            sys.stdout.flush()
+            sys.stderr.flush()
+            pid = os.fork()
+            if pid == 0:
+                _worker_process(answer, needs_directory, plan_read, report_write, self.files, self.directory,
+                                (self.plans, self.reports))
+            self.child = child_wait.Child(pid)
+            owned.callback(self.child.kill)
+
+    def _close_plans(self):
+        if self.plans is not None:
+            os.close(self.plans)
+            self.plans = None
 
     def plan(self, cases):
         """Has the worker make these calls next, once it has made those planned before."""
         self.expected.extend(cases)
+        self.since = max(self.since, time.monotonic())
         os.write(self.plans, json.dumps(cases).encode() + b"\n")
 
     def idle(self):
-        """Whether the worker lives and has made every call planned (or is making the last)."""
-        return self.status is None and not self.expected and not select.select([self.ended], [], [], 0)[0]
+        """Whether the worker lives and has made every call planned."""
+        return not self.expected and not self.child.ended()
 
     def expects(self, case):
         """Whether `case` is among the calls that this worker is to make and has not ended by;
         the calls planned before it, which pytest did not run, are dropped."""
-        if self.status is not None or not self.expected:
+        if self.child.status is not None or not self.expected:
             return False
         if self.expected[0] == case:
             return True
@@ -152,48 +185,62 @@ class Worker:
 
     def outcome(self, case, timeout):
         """How the call `case`, the next that pytest asks for, ended; None when the worker
-        ended, or did not go on, before it made `case`, in a call that pytest did not run."""
+        ended, or did not go on, before it made `case`, in a call that pytest did not run (or
+        as its bound ran out)."""
         self.expected.popleft()
-        deadline = time.monotonic() + timeout
         while case not in self.done:
-            ready, _, _ = select.select([self.reports, self.ended], [], [], max(deadline - time.monotonic(), 0))
-            if self.reports in ready and self._read_reports():
+            making = self.making
+            deadline = making["at"] + timeout if making else self.since + WORKER_BOUND_SECONDS
+            ready = self.child.readable([self.reports], deadline)
+            if ready and self._take_reports(os.read(self.reports, 1 << 16)):
                 continue
-            making = self.started is not None and self.started["started"] == case
-            if not ready:
-                self._end(kill=True)
-                return self._ended(f"did not return within {timeout:g} s", []) if making else None
-            # The worker has ended, and all it reported has been read.
-            self._end(kill=False)
-            return self._ended(_exit_text(self.status), crash_frames(self._text("crash", 0))) if making else None
+            # The worker's reports ended, or waitpid says that it has, or the time ran out. At
+            # the end of its reports it is ending (unless a call closed its pipe).
+            ended = self.child.wait(max(deadline, time.monotonic() + 1)) if ready else self.child.ended()
+            self.child.kill()
+            # What it reported before it ended, where its own children hold the pipe open.
+            self._take_reports(child_wait.read_all_ready(self.reports))
+            if case in self.done:
+                break
+            if not ended:
+                if self.making is not making:
+                    return None  # it went on as the time ran out: a new worker makes the call
+                if making is None:
+                    raise RuntimeError(
+                        f"the runner's call worker did not start {case} within {WORKER_BOUND_SECONDS} s of its own "
+                        "start, of its plan or of the call before: the runner's bound on these, not --call-timeout"
+                    )
+            if self.making is None or self.making["started"] != case:
+                return None
+            if not ended:
+                return self._ended(f"did not return within {timeout:g} s", [])
+            return self._ended(_exit_text(self.child.status), crash_frames(self._text("crash", 0)))
         report = self.done.pop(case)
         if "error" in report:
             raise RuntimeError(f"the runner failed in its call worker, making {case}:\n{report['error']}")
         printed, errors = (self._text(name, start, end) for name, (start, end) in zip(_STREAMS, report["spans"]))
         return Outcome(report["answer"], None, [], printed, errors, report["seconds"])
 
-    def _read_reports(self):
-        """Reads what the worker reported; False at the end of its reports."""
-        received = os.read(self.reports, 1 << 16)
+    def _take_reports(self, received):
+        """Takes in what the worker reported; False for the end of its reports."""
         if not received:
             return False
         *lines, self.pending = (self.pending + received).split(b"\n")
         for line in lines:
             report = json.loads(line)
             if "started" in report:
-                self.started = report
+                self.making = report
             elif "done" in report:
+                self.making = None
+                self.since = max(self.since, report["at"])
                 self.done[report.pop("done")] = report
             else:
                 raise RuntimeError(f"the runner's call worker failed:\n{report['error']}")
         return True
 
     def _ended(self, how, frames):
-        """The outcome of the call that ended the worker; what it wrote, and its directory,
-        removed."""
-        if self.started["directory"]:
-            shutil.rmtree(self.started["directory"], ignore_errors=True)
-        printed, errors = (self._text(name, start) for name, start in zip(_STREAMS, self.started["from"]))
+        """The outcome of the call that ended the worker, with what it wrote."""
+        printed, errors = (self._text(name, start) for name, start in zip(_STREAMS, self.making["from"]))
         return Outcome(None, how, frames, printed, errors, None)
 
     def _text(self, name, start, end=None):
@@ -203,20 +250,33 @@ class Worker:
             end = os.fstat(descriptor).st_size
         return os.pread(descriptor, end - start, start).decode("utf-8", errors="backslashreplace") if end > start else ""
 
-    def _end(self, kill):
-        if self.status is None:
-            if kill:
-                os.kill(self.pid, signal.SIGKILL)
-            self.status = os.waitpid(self.pid, 0)[1]
+    def close(self, let_end=False):
+        """Ends the worker, which may be making calls that pytest will not run: at once, or
+        with `let_end` as its plan ends, killed only if it has not within ENDING_SECONDS."""
+        try:
+            if let_end and self.child.status is None:
+                self._close_plans()
+                self.child.read_to_end(self.reports, time.monotonic() + ENDING_SECONDS)
+        finally:
+            self._owned.close()
 
-    def close(self):
-        """Ends the worker, which may be making calls that pytest will not run."""
-        self._end(kill=True)
-        for descriptor in (self.plans, self.reports, self.ended, *self.files.values()):
+
+def _worker_process(answer, needs_directory, plans, reports, files, directory, test_process_ends):
+    """The worker, in the forked process: it never returns."""
+    status = 1
+    try:
+        for descriptor in test_process_ends:
             os.close(descriptor)
+        _serve(answer, needs_directory, plans, reports, files, directory)
+        status = 0
+    except BaseException:  # noqa: BLE001 - reported to the test process
+        os.write(reports, json.dumps({"error": traceback.format_exc()}).encode() + b"\n")
+    finally:
+        # A forked test process must not run the exit handlers of the one it copies.
+        os._exit(status)
 
 
-def _serve(answer, needs_directory, plans, reports, files):
+def _serve(answer, needs_directory, plans, reports, files, directory):
     libc = ctypes.CDLL(None, use_errno=True)
     # The worker ends with the test process, however that ends; Ctrl-C is the test process's
     # to handle, which then ends the worker.
@@ -244,22 +304,24 @@ def _serve(answer, needs_directory, plans, reports, files):
     with os.fdopen(0, "rb") as incoming, os.fdopen(reports, "wb", buffering=0) as outgoing:
         for plan in incoming:
             for case in json.loads(plan):
-                outgoing.write(_made(answer, case, needs_directory(case), outgoing))
+                outgoing.write(_made(answer, case, directory if needs_directory(case) else None, outgoing))
 
 
-def _made(answer, case, needs_directory, outgoing):
-    """Makes the call `case`, having reported its start; the report of its end."""
+def _made(answer, case, directory, outgoing):
+    """Makes the call `case` (in a new working directory inside `directory`, where given),
+    having reported its start; the report of its end."""
     spans = [os.lseek(descriptor, 0, os.SEEK_CUR) for descriptor in (1, 2)]
     report = {"done": case}
-    with working_directory(needs_directory) as directory:
-        outgoing.write(json.dumps({"started": case, "from": spans, "directory": directory}).encode() + b"\n")
-        started = time.perf_counter()
+    with working_directory(directory is not None, directory):
+        started = time.monotonic()
+        outgoing.write(json.dumps({"started": case, "from": spans, "at": started}).encode() + b"\n")
         try:
             report["answer"] = answer(case)
         except Exception:  # noqa: BLE001 - the runner's own failure, for the test process to show
             report["error"] = traceback.format_exc()
         finally:
-            report["seconds"] = time.perf_counter() - started
+            report["at"] = time.monotonic()
+            report["seconds"] = report["at"] - started
             sys.stdout.flush()
             sys.stderr.flush()
     report["spans"] = [[start, os.lseek(descriptor, 0, os.SEEK_CUR)] for start, descriptor in zip(spans, (1, 2))]
@@ -267,14 +329,15 @@ def _made(answer, case, needs_directory, outgoing):
 
 
 @contextlib.contextmanager
-def working_directory(new):
-    """With `new` true, a new temporary directory as the working directory for a while, its
-    path yielded, removed after; otherwise the working directory as it is, None yielded."""
+def working_directory(new, within=None):
+    """With `new` true, a new temporary directory (inside `within`, where given) as the
+    working directory for a while, its path yielded, removed after; otherwise the working
+    directory as it is, None yielded."""
     if not new:
         yield None
         return
     saved = os.getcwd()
-    directory = tempfile.mkdtemp(prefix="suite-io-")
+    directory = tempfile.mkdtemp(prefix="suite-io-", dir=within)
     try:
         os.chdir(directory)
         yield directory

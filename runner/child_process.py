@@ -15,7 +15,6 @@ import functools
 import json
 import os
 import pathlib
-import select
 import signal
 import subprocess
 import sys
@@ -25,6 +24,7 @@ import traceback
 
 import pytest
 
+import child_wait
 from fork_server import start_variables
 from suite_paths import ROOT
 
@@ -129,7 +129,12 @@ def _run_forked(call, timeout):
     sys.stdout.flush()
     sys.stderr.flush()
     report_read, report_write = os.pipe()
-    child = os.fork()
+    try:
+        child = os.fork()
+    except BaseException:
+        os.close(report_read)
+        os.close(report_write)
+        raise
     if child == 0:
         os.close(report_read)
         report = os.fdopen(report_write, "w", errors="replace")
@@ -147,28 +152,15 @@ def _run_forked(call, timeout):
         # A forked test process must not run the exit handlers of the one it copies.
         os._exit(status)
     os.close(report_write)
-    report, ended = b"", os.pidfd_open(child)
-    deadline, watched = time.monotonic() + timeout, [report_read, ended]
+    child = child_wait.Child(child)
     try:
-        while ended in watched:
-            ready, _, _ = select.select(watched, [], [], max(0, deadline - time.monotonic()))
-            if not ready:
-                os.kill(child, signal.SIGKILL)
-                os.waitpid(child, 0)
-                return _timed_out(timeout)
-            if report_read in ready:
-                received = os.read(report_read, 65536)
-                report += received
-                if not received:
-                    watched.remove(report_read)
-            if ended in ready:
-                watched.remove(ended)
-        while report_read in watched and (received := os.read(report_read, 65536)):
-            report += received
+        report, ended = child.read_to_end(report_read, time.monotonic() + timeout)
     finally:
+        child.kill()
         os.close(report_read)
-        os.close(ended)
-    returncode = os.waitstatus_to_exitcode(os.waitpid(child, 0)[1])
+    if not ended:
+        return _timed_out(timeout)
+    returncode = os.waitstatus_to_exitcode(child.status)
     report = report.decode(errors="replace")
     if returncode == 0:
         return None

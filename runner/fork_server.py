@@ -4,7 +4,9 @@ child has ended or has run out of time. A child runs `python <arguments>` (`-m m
 `-c code` or a script) in the directory and with the environment of the request, its standard
 output and error going to the files the request names, and ends as such an interpreter ends:
 it is one that has imported NumPy and nothing of the build, started in milliseconds instead of
-the tenth of a second that an interpreter start and NumPy's import take.
+the tenth of a second that an interpreter start and NumPy's import take. The server learns of a
+child's end from a pipe that only the child holds (child_wait), with nothing that a system may
+lack.
 
 Started by child_process.py, which falls back to a new interpreter for what a fork cannot
 give: interpreter options, or environment variables read at start-up (see START_PREFIXES)
@@ -18,13 +20,13 @@ import gc
 import json
 import os
 import runpy
-import select
-import signal
 import sys
+import time
 import types
 
 import numpy  # noqa: F401 - imported once here, for every child
 
+import child_wait
 import sanitizer_reports
 
 # Read by the dynamic linker, the sanitizer runtimes, Python or NumPy's libraries when a
@@ -51,21 +53,19 @@ def _python_path(environment):
 _BASE_PATH = [entry for entry in sys.path[1:] if entry not in _python_path(os.environ)]
 
 
-def _wait(child, timeout, requests):
-    """The child's wait status, or None when it ran out of time (it is then killed). Ends the
-    server, killing the child, when its requester has gone."""
-    ended = os.pidfd_open(child)
-    try:
-        ready, _, _ = select.select([ended, requests], [], [], timeout)
-        if ended not in ready:
-            os.kill(child, signal.SIGKILL)
-            os.waitpid(child, 0)
-            if requests in ready:
-                sys.exit(0)
-            return None
-        return os.waitpid(child, 0)[1]
-    finally:
-        os.close(ended)
+def _wait(child, its_end, timeout, requests):
+    """The child's wait status, or None when it ran out of time (it is then killed); `its_end`
+    is the end of file of a pipe that only the child holds. Ends the server, killing the child,
+    when its requester has gone."""
+    deadline = time.monotonic() + timeout
+    ready = child.readable([its_end, requests], deadline)
+    if requests in ready:
+        child.kill()
+        sys.exit(0)
+    if not (child.wait(deadline) if ready else child.ended()):
+        child.kill()
+        return None
+    return child.status
 
 
 def serve():
@@ -85,12 +85,19 @@ def serve():
             pending += received
         line, pending = pending.split(b"\n", 1)
         request = json.loads(line)
+        its_end, end_write = os.pipe()
         child = os.fork()
         if child == 0:
+            # It holds `end_write` until it ends.
+            os.close(its_end)
             requests.close()
             replies.close()
             return request
-        status = _wait(child, request["timeout"], requests)
+        os.close(end_write)
+        try:
+            status = _wait(child_wait.Child(child), its_end, request["timeout"], requests)
+        finally:
+            os.close(its_end)
         reply = {"timed_out": True} if status is None else {"returncode": os.waitstatus_to_exitcode(status)}
         replies.write(json.dumps(reply).encode() + b"\n")
 

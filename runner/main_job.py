@@ -26,7 +26,8 @@ def pytest_addoption(parser):
     )
     group.addoption(
         "--call-timeout", type=_positive_seconds, default=60.0, metavar="SECONDS",
-        help="fail the item of a registered call that has not returned after SECONDS (default 60)",
+        help="fail the item of a registered call that has not returned SECONDS after it started "
+        "(default 60; the worker's start does not count)",
     )
     group.addoption(
         "--calls-in-process", action="store_true",
@@ -69,10 +70,12 @@ def _from_repository(argument, config):
     return str(config.rootpath / path) + separator + rest
 
 
-def pytest_sessionfinish(session):
+def pytest_sessionfinish(session, exitstatus):
     suite = sys.modules.get("test_suite")
     if suite:
-        suite.close_worker()
+        # At once after Ctrl-C; otherwise the worker is let end by itself, as a process that
+        # valgrind watches needs to write its summary.
+        suite.close_worker(let_end=exitstatus != pytest.ExitCode.INTERRUPTED)
 
 
 @pytest.hookimpl(wrapper=True)
@@ -109,6 +112,9 @@ def pytest_collection_modifyitems(config, items):
                     chosen[pattern].append(item)
     unmatched = [pattern for pattern, matched in chosen.items() if not matched]
     if unmatched:
+        # pytest lists the items (--collect-only) even after this error: none is chosen.
+        config.hook.pytest_deselected(items=list(items))
+        items.clear()
         raise pytest.UsageError("\n".join(_chose_nothing(pattern, config) for pattern in unmatched))
     kept = {id(item) for matched in chosen.values() for item in matched}
     config.hook.pytest_deselected(items=[item for item in items if id(item) not in kept])

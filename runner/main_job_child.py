@@ -20,9 +20,10 @@ def command(arguments, workers=None, cache=None):
             *caching, *distribution, *arguments]
 
 
-def main_job(arguments, cwd, workers=None, cache=None):
-    """The child's standard output, and None or why it did not end with status 0."""
-    return run_python(command(arguments, workers, cache), TIME_BOUND_SECONDS, cwd=cwd, runs_pytest=True)
+def main_job(arguments, cwd, workers=None, cache=None, env=None):
+    """The child's standard output, and None or why it did not end with status 0; in the
+    environment `env`, or this process's."""
+    return run_python(command(arguments, workers, cache), TIME_BOUND_SECONDS, cwd=cwd, env=env, runs_pytest=True)
 
 
 def interpreter_command(arguments, workers=None):

@@ -1,11 +1,14 @@
 """Child processes: a child from the fork server sees what a new interpreter started with the
 same arguments sees; crashes, hangs and exceptions of a child, forked or new, and of a case run
-in a forked copy of the test process, fail with what happened."""
+in a forked copy of the test process, fail with what happened; and a child is over when it
+ends, even where a process it forked lives on."""
 
 import json
 import os
+import signal
 import subprocess
 import sys
+import time
 
 import pytest
 
@@ -116,6 +119,36 @@ def test_a_passing_case_in_a_forked_copy_leaves_this_process_as_it_was():
     touched = []
     in_child_process()(lambda: touched.append(os.getpid()))()
     assert touched == []
+
+
+# Forks a child that lives on, holding all that it inherited, and names it in the file
+# sys.argv[1].
+LEAVES_A_CHILD = """
+import os, sys, time
+child = os.fork()
+if child == 0:
+    time.sleep(30)
+    os._exit(0)
+with open(sys.argv[1], "w") as named:
+    named.write(str(child))
+"""
+
+OUTLIVED = {
+    "from-the-fork-server": lambda named: run_python(["-c", LEAVES_A_CHILD, str(named)], 20)[1],
+    "a-forked-copy": lambda named: in_child_process(timeout=20)(lambda: exec(LEAVES_A_CHILD, {}))(),
+}
+
+
+@pytest.mark.parametrize("run", OUTLIVED.values(), ids=OUTLIVED.keys())
+def test_a_child_is_over_when_it_ends_though_its_own_child_lives_on(run, tmp_path, monkeypatch):
+    named = tmp_path / "child"
+    monkeypatch.setattr(sys, "argv", [sys.argv[0], str(named)])
+    started = time.monotonic()
+    try:
+        assert run(named) is None
+        assert time.monotonic() - started < 5
+    finally:
+        os.kill(int(named.read_text()), signal.SIGKILL)
 
 
 def test_one_fork_server_serves_every_child_of_a_test_process_and_others_those_with_more_preloaded():

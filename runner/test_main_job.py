@@ -87,9 +87,11 @@ def test_each_way_of_choosing_runs_exactly_its_items(arguments, from_runner, cho
     ],
 )
 def test_what_would_choose_or_plant_nothing_is_an_error_that_says_so(arguments, message):
-    _, problem = main_job(["--collect-only", "-q", *arguments], ROOT)
+    # -q here is run-suite's -qq, which lists node ids: a script reading them gets none.
+    output, problem = main_job(["--collect-only", "-q", *arguments], ROOT)
     assert "exit status 4" in problem
     assert message in problem
+    assert "::" not in output, output
 
 
 def test_a_name_that_no_function_has_is_an_error_that_lists_the_closest_registered_names():

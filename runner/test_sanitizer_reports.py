@@ -10,14 +10,15 @@ import os
 import pytest
 
 import cpp_sources
-import registered
+import ending_runs
 import sanitizer_reports
 import suite_paths
 from child_process import run_python
-from main_job_child import failure_reports, main_job, node_id
+from main_job_child import main_job, node_id
 from planted.sanitizer_faults import DIVISION_BY_ZERO, HEAP_OVERFLOW, SANITIZER_REPORTS
 
-CALLS = {call.case_id: call for call in registered.calls()}
+# The main job's bound on a call: a sanitizer's report takes its time.
+BOUND = 60
 BUILD = suite_paths.BUILD_DIR
 needs_the_sanitizer_build = pytest.mark.skipif(
     not suite_paths.sanitizer_build(),
@@ -199,31 +200,24 @@ def test_an_item_and_the_copies_it_forks_report_to_the_file_of_the_item(reports_
 @pytest.mark.parametrize("workers", [None, 2], ids=["in-one-process", "on-two-workers"])
 @pytest.mark.parametrize("fault", SANITIZER_REPORTS, ids=lambda fault: fault.name)
 def test_a_call_that_a_sanitizer_reports_fails_its_item_with_the_report(fault, workers, reports_folder):
-    submodules = sorted({CALLS[case].submodule for case in fault.ends})
-    chosen = [argument for submodule in submodules for argument in ("--select", submodule)]
-    output, problem = main_job(["-q", "--planted-fault", fault.name, *chosen], suite_paths.ROOT, workers)
+    output, problem = main_job(ending_runs.arguments(fault, BOUND), suite_paths.ROOT, workers)
     assert problem and "exit status 1" in problem, output
-    reports = failure_reports(output)
-    headers = {case: f"{CALLS[case].submodule}.{CALLS[case].name}" for case in fault.ends}
-    assert sorted(reports) == sorted(headers.values()), output
-    for case, reported in fault.ends.items():
-        report = reports[headers[case]]
-        assert report[2] == "ended    crashed: SIGABRT (aborted)", report
-        starts = [index for index, line in enumerate(report) if line.startswith("report   ")]
+    failed = ending_runs.check(fault, output, BOUND)
+    for call, report, function in failed.values():
+        reported = fault.ends[function]
+        starts = [index for index, line in enumerate(report.lines) if line.startswith("report   ")]
         assert starts, report
-        shown = [line[9:] for line in report[starts[0] :]]
+        shown = [line[9:] for line in report.lines[starts[0] :]]
         assert sanitizer_reports.headline("\n".join(shown)) == reported.headline, report
-        assert any(f"in {reported.in_function} (" in line for line in shown), report
+        assert any(f"in {reported.planted} (" in line for line in shown), report
         # Each stack ends at the item's own C++ function, the frames past it counted.
-        own = f"{cpp_sources.cpp_function(CALLS[case].submodule, CALLS[case].name).name}("
+        own = f"{cpp_sources.cpp_function(call.submodule, call.name).name}("
         cuts = [index for index, line in enumerate(shown) if line.strip().endswith("more frames)")]
         assert cuts and all(own in shown[index - 1] for index in cuts), report
         assert not any("Python/" in line for line in shown), report
-    passed = sum(call.submodule in submodules for call in CALLS.values()) - len(fault.ends)
-    assert f"{len(fault.ends)} failed, {passed} passed" in output, output
     listed, failing = sanitizer_reports.listing(reports_folder)
-    counted = listed.index(f"run-sanitized: {len(fault.ends)} sanitizer report(s), failed:")
+    counted = listed.index(f"run-sanitized: {len(failed)} sanitizer report(s), failed:")
     assert sorted(listed[counted + 1 :]) == sorted(
-        f"  {reported.headline}  in {node_id(case)}" for case, reported in fault.ends.items()
+        f"  {fault.ends[function].headline}  in {node_id(call.case_id)}" for call, _, function in failed.values()
     ), listed
-    assert failing == len(fault.ends)
+    assert failing == len(failed)

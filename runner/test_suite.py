@@ -6,7 +6,7 @@ signature promises, or when it raises exactly the error that suite_expectations 
 
 The calls are made in a worker process (call_worker), one at a time, in the order of their
 items and ahead of pytest: a call that crashes or does not return within --call-timeout seconds
-fails its own item, with the report of the sanitizer that aborted it, if one did
+of its start fails its own item, with the report of the sanitizer that aborted it, if one did
 (sanitizer_reports), and the next call gets a new worker. --calls-in-process makes them in the
 test process itself, as a debugger wants them.
 
@@ -166,9 +166,9 @@ def works_in_a_new_directory(call):
     return call.submodule == "io"
 
 
-def close_worker():
+def close_worker(let_end):
     if _made_by_worker:
-        _made_by_worker.pop().close()
+        _made_by_worker.pop().close(let_end)
 
 
 def _answer(case):

@@ -8,6 +8,7 @@ CPU time)."""
 import argparse
 import os
 import pathlib
+import re
 import resource
 import shutil
 import statistics
@@ -104,12 +105,17 @@ def rebuild_after_touching(source, build):
 
 def instructions(command, **options):
     """Instructions the command executes, counted by valgrind: unlike CPU seconds on a shared
-    or virtual machine, the same from one run to the next."""
+    or virtual machine, the same from one run to the next. Summed over every process that
+    valgrind reports on ("==PID== Collected : N"), as the main job's calls are made in a
+    forked worker; a forked process's count starts at its fork (PyOS_AfterFork_Child), not
+    with its parent's count up to there."""
     counted = subprocess.run(
-        ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", *command],
+        ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", "--zero-before=PyOS_AfterFork_Child",
+         *command],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, **options,
     )
-    return int(counted.stderr.rsplit("Collected : ", 1)[1].split()[0])
+    counts = [int(count) for count in re.findall(r"^==\d+== Collected : (\d+)$", counted.stderr, re.MULTILINE)]
+    return sum(counts), len(counts)
 
 
 def print_runner_figures(build, runs, count_instructions):
@@ -124,9 +130,10 @@ def print_runner_figures(build, runs, count_instructions):
         print(f"pytest run of {items} empty items, median of {runs}: {empty_cpu:.2f} CPU-s")
         print(f"  ratio: {suite_cpu / empty_cpu:.2f}")
         if count_instructions:
-            suite_count, empty_count = instructions(suite[0], **suite[1]), instructions(baseline[0], **baseline[1])
-            print(f"instructions: {suite_count / 1e9:.2f} G against {empty_count / 1e9:.2f} G, "
-                  f"ratio {suite_count / empty_count:.2f}")
+            (suite_count, suite_processes), (empty_count, empty_processes) = (
+                instructions(suite[0], **suite[1]), instructions(baseline[0], **baseline[1]))
+            print(f"instructions: {suite_count / 1e9:.2f} G in {suite_processes} process(es) against "
+                  f"{empty_count / 1e9:.2f} G in {empty_processes}, ratio {suite_count / empty_count:.2f}")
 
 
 def clean_build(source):

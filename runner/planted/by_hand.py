@@ -15,6 +15,7 @@ import suite_paths
 
 _PLANTED = pytest.StashKey()
 _WORKER_USES = pytest.StashKey()
+_UNREPORTED = pytest.StashKey()  # how many pytest-xdist workers ended without telling their count
 
 
 def pytest_addoption(parser):
@@ -78,7 +79,14 @@ def pytest_sessionfinish(session):
 @pytest.hookimpl(optionalhook=True)
 def pytest_testnodedown(node, error):
     config = node.config
-    config.stash[_WORKER_USES] = config.stash.get(_WORKER_USES, 0) + node.workeroutput.get("planted_fault_uses", 0)
+    if _PLANTED not in config.stash:
+        return
+    # A worker that died (a crash, an out-of-memory kill) told nothing: its count is unknown.
+    told = getattr(node, "workeroutput", {})
+    if "planted_fault_uses" in told:
+        config.stash[_WORKER_USES] = config.stash.get(_WORKER_USES, 0) + told["planted_fault_uses"]
+    else:
+        config.stash[_UNREPORTED] = config.stash.get(_UNREPORTED, 0) + 1
 
 
 def pytest_terminal_summary(terminalreporter, config):
@@ -86,9 +94,11 @@ def pytest_terminal_summary(terminalreporter, config):
         return
     name, _, objects = config.stash[_PLANTED]
     distributed = getattr(config.option, "dist", "no") != "no"
-    if distributed and _WORKER_USES not in config.stash:
+    if distributed and _WORKER_USES not in config.stash and _UNREPORTED not in config.stash:
         return  # interrupted before any pytest-xdist worker could tell its count
     # The count of the calls made here, and in the processes forked to make them, or the
-    # pytest-xdist workers' counts.
+    # pytest-xdist workers' counts, short of those that died.
     uses = objects.planted_fault_uses() + config.stash.get(_WORKER_USES, 0)
-    terminalreporter.write_line(f"planted fault {name} changed what the library did {uses} time(s)")
+    unreported = config.stash.get(_UNREPORTED, 0)
+    untold = f" ({unreported} pytest-xdist worker(s) ended without reporting theirs)" if unreported else ""
+    terminalreporter.write_line(f"planted fault {name} changed what the library did {uses} time(s){untold}")

@@ -8,20 +8,22 @@ its call by SIGFPE."""
 
 import dataclasses
 
-from planted.ending_faults import Ending
+from planted.ending_faults import End, Ending
 
 
 @dataclasses.dataclass(frozen=True)
-class Reported:
-    """What a sanitizer reports of a call: the report's headline, as sanitizer_reports.headline
-    gives it, and the innermost frame of the report in the build."""
+class Reported(End):
+    """A call that a sanitizer reports: the report aborts it in the planted function; `headline`
+    is the report's, as sanitizer_reports.headline gives it."""
 
-    headline: str
-    in_function: str
+    headline: str = ""
 
 
-HEAP_OVERFLOW = Reported("AddressSanitizer: heap-buffer-overflow", "planted::readPastAHeapBlock()")
-DIVISION_BY_ZERO = Reported("UndefinedBehaviorSanitizer: division by zero", "planted::divideAnIntegerByZero()")
+ABORTED = "crashed: SIGABRT (aborted)"
+HEAP_OVERFLOW = Reported(ABORTED, "planted::readPastAHeapBlock()", headline="AddressSanitizer: heap-buffer-overflow")
+DIVISION_BY_ZERO = Reported(
+    ABORTED, "planted::divideAnIntegerByZero()", headline="UndefinedBehaviorSanitizer: division by zero",
+)
 
 SANITIZER_REPORTS = [
     Ending(
@@ -29,10 +31,7 @@ SANITIZER_REPORTS = [
         "Node::positionAmongSiblings reads past the end of a heap block and Navigation::childByType divides an "
         "integer by zero, which the sanitizer build reports (without the sanitizers, the read goes unnoticed "
         "and the division ends the call by SIGFPE)",
-        {
-            "node test_positionAmongSiblings_null": HEAP_OVERFLOW,
-            "node test_positionAmongSiblings": HEAP_OVERFLOW,
-            "navigation childByType": DIVISION_BY_ZERO,
-        },
+        ("node", "navigation"),
+        {"Node::positionAmongSiblings": HEAP_OVERFLOW, "Navigation::childByType": DIVISION_BY_ZERO},
     ),
 ]
