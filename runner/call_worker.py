@@ -164,7 +164,10 @@ class Worker:
         """Has the worker make these calls next, once it has made those planned before."""
         self.expected.extend(cases)
         self.since = max(self.since, time.monotonic())
-        os.write(self.plans, json.dumps(cases).encode() + b"\n")
+        try:
+            os.write(self.plans, json.dumps(cases).encode() + b"\n")
+        except BrokenPipeError:
+            pass  # the worker has ended already: the end of its reports says so, and waitpid how
 
     def idle(self):
         """Whether the worker lives and has made every call planned."""
