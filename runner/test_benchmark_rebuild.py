@@ -1,6 +1,7 @@
 """scripts/benchmark leaves the other builds as it found them: a source it touches to time a
 rebuild gets its times back once the rebuild has ended, well or not, so that no build's
-objects become older than their sources."""
+objects become older than their sources; and instruction counts where valgrind is missing are
+refused with what to install, before any figure is measured."""
 
 import importlib.util
 import os
@@ -39,3 +40,12 @@ def test_a_touched_source_gets_its_times_back_after_the_rebuild(tmp_path, monkey
         assert benchmark.rebuild_after_touching(source, tmp_path / "build") == 2.5
     assert seen[0] > LONG_AGO_NS + 1
     assert (source.stat().st_atime_ns, source.stat().st_mtime_ns) == (LONG_AGO_NS, LONG_AGO_NS + 1)
+
+
+def test_instruction_counts_without_valgrind_are_refused_before_anything_runs(monkeypatch, capsys):
+    monkeypatch.setenv("PATH", "/nonexistent")
+    monkeypatch.setattr("sys.argv", ["benchmark.py", "--runner-only", "--instructions"])
+    with pytest.raises(SystemExit) as ended:
+        benchmark.main()
+    assert ended.value.code == 2
+    assert "--instructions counts with valgrind, which is not installed here" in capsys.readouterr().err

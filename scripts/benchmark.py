@@ -179,6 +179,8 @@ def main():
     parser.add_argument("--against", metavar="REV")
     parser.add_argument("--rounds", type=int, default=3)
     arguments = parser.parse_args()
+    if arguments.instructions and not shutil.which("valgrind"):
+        parser.error("--instructions counts with valgrind, which is not installed here (Debian: apt-get install valgrind)")
     if arguments.against:
         print_build_comparison(arguments.against, arguments.rounds)
         return
