@@ -34,7 +34,7 @@ Array leadingElements(const Array& array, size_t count)
 bool arrayEqualityFaultPlanted()
 {
     return planted::is("array_equality_compares_element_counts_only")
-           || planted::is("array_equality_compares_memory_order");
+           || planted::is("array_equality_compares_memory_order") || planted::is("array_equality_compares_shapes");
 }
 
 bool textEqualityFaultPlanted()
@@ -52,6 +52,9 @@ bool Array::operator==(const Array& other) const
             return true;
         }
         if (differInMemoryOrder(*this, other) && planted::is("array_equality_compares_memory_order")) {
+            return false;
+        }
+        if (shape() != other.shape() && planted::is("array_equality_compares_shapes")) {
             return false;
         }
     }

@@ -176,6 +176,23 @@ FAULTS = [
         ),
     ),
     Fault(
+        "array_equality_compares_shapes",
+        "Array == Array answers false for numeric arrays of as many elements in different shapes",
+        {
+            "array twoArraysWithDifferentShapesButSameSizeAreEqual_int32": ValueError(
+                "expected equal arrays: failed operator=="
+            ),
+            "array twoArraysWithDifferentShapesButSameSizeAreEqual_bool": ValueError(
+                "expected equal arrays: failed operator=="
+            ),
+        },
+        passes=(
+            "array twoIdenticalArraysAreEqual_int32",
+            "array twoIdenticalArraysButWithDifferentMemoryLayoutAreEqual_int32",
+            "array twoArraysWithDifferentSizesAreNotEqual_int32",
+        ),
+    ),
+    Fault(
         "array_inequality_always_true",
         "Array != Array answers true whatever the arrays hold",
         {
