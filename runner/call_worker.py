@@ -106,8 +106,7 @@ class Calls:
             raise
 
     def close(self, let_end=False):
-        """Ends the worker: at once, or with `let_end` as its plan ends (killed if it has not
-        within ENDING_SECONDS)."""
+        """Ends the worker: at once, or with `let_end` as its plan ends (see Worker.close)."""
         worker, self.worker = self.worker, None
         if worker is not None:
             worker.close(let_end)
@@ -255,9 +254,11 @@ class Worker:
 
     def close(self, let_end=False):
         """Ends the worker, which may be making calls that pytest will not run: at once, or
-        with `let_end` as its plan ends, killed only if it has not within ENDING_SECONDS."""
+        with `let_end`, where pytest asked for every call planned (a run that stopped early, as
+        with -x, does not wait for the rest), as its plan ends, killed only if it has not within
+        ENDING_SECONDS."""
         try:
-            if let_end and self.child.status is None:
+            if let_end and self.child.status is None and not self.expected:
                 self._close_plans()
                 self.child.read_to_end(self.reports, time.monotonic() + ENDING_SECONDS)
         finally:

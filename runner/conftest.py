@@ -1,4 +1,6 @@
-"""Puts the runner's own modules on the path and imports the built modules."""
+"""Puts the runner's own modules on the path and imports the built modules. A test marked
+build_independent runs none of the build's code (the scripts' tests): the checks on the
+normal build run it, and those on the sanitizer build, which would only run it again, skip it."""
 
 import os
 import pathlib
@@ -15,3 +17,18 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 pytest.register_assert_rewrite("ending_runs")
 
 import built_modules  # noqa: E402,F401
+
+from suite_paths import sanitizer_build  # noqa: E402
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "build_independent: runs none of the build's code; skipped on the sanitizer build")
+
+
+def pytest_collection_modifyitems(config, items):
+    if not sanitizer_build():
+        return
+    skip = pytest.mark.skip(reason="it runs none of the build's code: the checks on the normal build run it")
+    for item in items:
+        if item.get_closest_marker("build_independent"):
+            item.add_marker(skip)

@@ -11,6 +11,8 @@ import pytest
 
 from suite_paths import ROOT
 
+pytestmark = pytest.mark.build_independent
+
 SPEC = importlib.util.spec_from_file_location("benchmark", ROOT / "scripts" / "benchmark.py")
 benchmark = importlib.util.module_from_spec(SPEC)
 SPEC.loader.exec_module(benchmark)

@@ -285,9 +285,9 @@ def test_a_worker_that_does_not_start_its_call_in_time_is_the_runners_error(monk
 
 
 @pytest.mark.parametrize(("upcoming", "exit_code"), [([], 0), (["never returns"], -signal.SIGKILL)],
-                         ids=["idle-it-ends", "in-a-call-it-is-killed"])
+                         ids=["idle-it-ends", "with-calls-pytest-did-not-ask-for-it-is-killed-at-once"])
 def test_at_the_sessions_end_the_worker_ends_by_itself_or_is_killed(calls, monkeypatch, upcoming, exit_code):
-    monkeypatch.setattr(call_worker, "ENDING_SECONDS", 0.5)
+    monkeypatch.setattr(call_worker, "ENDING_SECONDS", 30)
     calls.outcome("answers", lambda: upcoming, 30)
     worker = calls.worker
     started = time.monotonic()

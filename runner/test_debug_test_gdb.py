@@ -12,6 +12,8 @@ import pytest
 
 from suite_paths import ROOT
 
+pytestmark = pytest.mark.build_independent
+
 TIME_BOUND_SECONDS = 60
 # The compiler, gdb and the program without the sanitizer runtime that the sanitized checks preload.
 UNSANITIZED = {name: value for name, value in os.environ.items() if not name.startswith(("LD_PRELOAD", "ASAN_", "UBSAN_"))}

@@ -40,6 +40,7 @@ failing_step() {{ sleep 0.3; false; echo "went on past a failed step"; }}
 """
 
 
+@pytest.mark.build_independent
 @pytest.mark.parametrize(
     ("phases", "status", "listed"),
     [
@@ -74,6 +75,7 @@ def test_the_phase_list_shows_a_failed_phase_with_its_time(tmp_path, phases, sta
         assert (seconds >= 0.3) == slept, summary
 
 
+@pytest.mark.build_independent
 @pytest.mark.parametrize(
     ("given", "passed"),
     [

@@ -18,6 +18,8 @@ import pytest
 from child_process import as_from_a_terminal
 from suite_paths import ROOT
 
+pytestmark = pytest.mark.build_independent
+
 TIME_BOUND_SECONDS = 60
 
 # Holds a step while the file "hold-<step>" is in the copy, after writing "holding-<step>". A

@@ -18,7 +18,13 @@ import pytest
 import ending_runs
 from main_job_child import command
 from planted.ending_faults import ENDINGS
-from suite_paths import ROOT
+from suite_paths import ROOT, sanitizer_build
+
+# Nothing of the runner asks for pidfd_open, so that on the sanitizer build these runs would
+# repeat what its checks do without the filter.
+pytestmark = pytest.mark.skipif(
+    sanitizer_build(), reason="the sanitizer build's checks make these calls and run these files without the filter",
+)
 
 _PIDFD_OPEN = 434  # its number on x86_64 and aarch64 alike
 _PR_SET_NO_NEW_PRIVS, _PR_SET_SECCOMP, _SECCOMP_MODE_FILTER = 38, 22, 2
