@@ -27,9 +27,11 @@ std::atomic<long>* sharedCount()
 
 std::atomic<long>& uses = *sharedCount();
 
+// Read at each use: a process forked after the faults were loaded, by a server of children
+// that plant one fault each, names its own.
 const char* plantedFault()
 {
-    static const char* const fault = std::getenv("PLANTED_FAULT");
+    const char* const fault = std::getenv("PLANTED_FAULT");
     return fault ? fault : "";
 }
 

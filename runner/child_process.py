@@ -47,12 +47,13 @@ def _timed_out(timeout):
 
 class _ForkServer:
     """A fork server of this test process, started on first use with the process's environment
-    of that moment, and the built modules of `preloaded` imported, where given, and pytest,
-    where asked."""
+    of that moment, and the built modules of `preloaded` imported, where given, after the fault
+    object `faults`, where given, and pytest, where asked."""
 
-    def __init__(self, preloaded, runs_pytest):
+    def __init__(self, preloaded, runs_pytest, faults):
+        options = [*(["--pytest"] if runs_pytest else []), *(["--faults", faults] if faults else [])]
         self.process = subprocess.Popen(
-            [sys.executable, str(_FORK_SERVER), *(["--pytest"] if runs_pytest else []), *([preloaded] if preloaded else [])],
+            [sys.executable, str(_FORK_SERVER), *options, *([preloaded] if preloaded else [])],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=ROOT,
         )
         self.start_variables = start_variables(os.environ)
@@ -87,22 +88,24 @@ def _read_text(path):
     return path.read_bytes().decode(errors="replace") if path.exists() else ""
 
 
-# (the folder of built modules they preloaded, or None; whether they imported pytest)
-# -> _ForkServer
+# (the folder of built modules they preloaded, or None; whether they imported pytest; the
+# fault object they loaded first, or None) -> _ForkServer
 _servers = {}
 
 
-def run_python(arguments, timeout, cwd=None, env=None, preloaded=None, runs_pytest=False):
+def run_python(arguments, timeout, cwd=None, env=None, preloaded=None, runs_pytest=False, faults=None):
     """Runs `python <arguments>` in `cwd` with the environment `env` (by default this
     process's); returns (its standard output, None), or (what it wrote to its standard output,
     why it did not end normally, with the end of what it wrote). `preloaded`, a folder of built
     modules, lets the child start with core_bindings and tests imported from it, for a child
     that imports them before anything else; `runs_pytest` with pytest imported, for a child
-    that runs it (a server that has imported pytest costs every other child more)."""
+    that runs it (a server that has imported pytest costs every other child more); `faults`, a
+    topic's fault object, with it loaded before the built modules, for a child that plants one
+    of its faults (PLANTED_FAULT in `env`)."""
     environment = dict(os.environ if env is None else env)
     # Interpreter options take effect as an interpreter starts: a forked child cannot have them.
     if arguments[:1] in (["-m"], ["-c"]) or not arguments[0].startswith("-"):
-        kind = (str(preloaded) if preloaded else None, runs_pytest)
+        kind = (str(preloaded) if preloaded else None, runs_pytest, str(faults) if faults else None)
         server = _servers.get(kind)
         if server is None or server.process.poll() is not None:
             server = _servers[kind] = _ForkServer(*kind)

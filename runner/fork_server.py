@@ -12,9 +12,11 @@ Started by child_process.py, which falls back to a new interpreter for what a fo
 give: interpreter options, or environment variables read at start-up (see START_PREFIXES)
 other than the server's. Given a folder of built modules as its argument, the server imports
 core_bindings and tests from it as well, for children that would import them first; with
---pytest, it imports pytest, for children that run it.
+--faults, a topic's planted faults (planted.load_faults) before them, for the children that
+plant one of its faults, each naming it in its environment; with --pytest, it imports pytest,
+for children that run it.
 
-    python fork_server.py [--pytest] [<folder of built modules>]"""
+    python fork_server.py [--pytest] [--faults <fault object>] [<folder of built modules>]"""
 
 import gc
 import json
@@ -143,6 +145,12 @@ if __name__ == "__main__":
     if "--pytest" in sys.argv[1:]:
         sys.argv.remove("--pytest")
         import pytest  # noqa: F401
+    if "--faults" in sys.argv[1:]:
+        at = sys.argv.index("--faults")
+        import planted
+
+        planted.load_faults(sys.argv.pop(at + 1))
+        sys.argv.pop(at)
     if len(sys.argv) > 1:
         sys.path.insert(0, sys.argv[1])
         import core_bindings  # noqa: F401

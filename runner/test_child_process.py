@@ -14,6 +14,7 @@ import pytest
 
 import built_modules
 import child_process
+import planted
 from child_process import in_child_process, run_python
 
 # What a child sees of how it was started; and, first, whether NumPy was there before it.
@@ -152,17 +153,21 @@ def test_a_child_is_over_when_it_ends_though_its_own_child_lives_on(run, tmp_pat
 
 
 def test_one_fork_server_serves_every_child_of_a_test_process_and_others_those_with_more_preloaded():
-    code = "import sys; print(sorted({'numpy', 'core_bindings', 'tests', 'pytest'} & set(sys.modules)))"
+    code = ("import sys; print(sorted({'numpy', 'core_bindings', 'tests', 'pytest'} & set(sys.modules)), "
+            "'libplanted_faults_tree.so' in open('/proc/self/maps').read())")
+    faults = str(planted.shared_object("tree"))
     kinds = [
-        (None, False, "['numpy']"),
-        (built_modules.PYTHON_DIR, False, "['core_bindings', 'numpy', 'tests']"),
-        (None, True, "['numpy', 'pytest']"),
+        (None, False, None, "['numpy'] False"),
+        (built_modules.PYTHON_DIR, False, None, "['core_bindings', 'numpy', 'tests'] False"),
+        (None, True, None, "['numpy', 'pytest'] False"),
+        (built_modules.PYTHON_DIR, False, faults, "['core_bindings', 'numpy', 'tests'] True"),
     ]
     servers = []
-    for preloaded, runs_pytest, imported in kinds:
+    for preloaded, runs_pytest, faults, imported in kinds:
         for _ in range(2):
-            assert run_python(["-c", code], 60, preloaded=preloaded, runs_pytest=runs_pytest) == (imported + "\n", None)
-            servers.append(child_process._servers[preloaded and str(preloaded), runs_pytest].process)
+            ran = run_python(["-c", code], 60, preloaded=preloaded, runs_pytest=runs_pytest, faults=faults)
+            assert ran == (imported + "\n", None)
+            servers.append(child_process._servers[preloaded and str(preloaded), runs_pytest, faults].process)
     assert all(first is second for first, second in zip(servers[::2], servers[1::2]))
     assert len({id(server) for server in servers}) == len(kinds)
     assert [server.poll() for server in servers] == [None] * len(servers)

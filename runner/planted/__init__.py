@@ -66,7 +66,9 @@ class ChildRun:
 def run_child(topic, fault_name, module, arguments, directory):
     """Runs `python -m <module> <arguments>` in `directory` with the fault planted; the path of
     the topic's shared object, which the module loads first, comes last among the arguments.
-    Returns (the standard output, or None when the child did not end normally; why not)."""
+    Returns (the standard output, or None when the child did not end normally; why not). The
+    child comes from a fork server that has loaded the topic's faults and the build once, for
+    all the faults of the topic: the fault that misbehaves is the one its environment names."""
     import child_process  # the parent's alone: it brings pytest, which the children need not load
 
     faults = shared_object(topic)
@@ -74,8 +76,17 @@ def run_child(topic, fault_name, module, arguments, directory):
     environment["PLANTED_FAULT"] = fault_name
     environment["PYTHONPATH"] = str(suite_paths.RUNNER_DIR)
     return child_process.run_python(
-        ["-m", module, *arguments, str(faults)], TIME_BOUND_SECONDS, cwd=directory, env=environment
+        ["-m", module, *arguments, str(faults)], TIME_BOUND_SECONDS, cwd=directory, env=environment,
+        preloaded=suite_paths.PYTHON_DIR, faults=faults,
     )
+
+
+def uses_counter(faults):
+    """How often the planted fault has changed what the library did since this call: the count
+    is shared with the process that loaded the faults, a fork server whose children came
+    before this one."""
+    start = faults.planted_fault_uses()
+    return lambda: faults.planted_fault_uses() - start
 
 
 def run(fault, directory):

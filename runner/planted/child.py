@@ -13,6 +13,7 @@ import tempfile
 import planted
 
 FAULTS = planted.load_faults(sys.argv[-1]) if __name__ == "__main__" else None
+USES = planted.uses_counter(FAULTS) if FAULTS else None
 
 import built_modules  # noqa: E402
 import registered  # noqa: E402
@@ -60,7 +61,7 @@ def main(results_path):
         for call in registered.calls():
             report({"started": call.case_id})
             report({"case": call.case_id, **captured_outcome_of(call, sink)})
-        report({"uses": FAULTS.planted_fault_uses()})
+        report({"uses": USES()})
 
 
 if __name__ == "__main__":

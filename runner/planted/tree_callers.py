@@ -14,6 +14,7 @@ import sys
 import planted
 
 FAULTS = planted.load_faults(sys.argv[-1]) if __name__ == "__main__" else None
+USES = planted.uses_counter(FAULTS) if FAULTS else None
 
 import numpy as np  # noqa: E402
 
@@ -63,7 +64,7 @@ EXAMINATIONS = {function.__name__: function for function in (read, written, rena
 
 def main(examination):
     found = EXAMINATIONS[examination](pathlib.Path.cwd())
-    print(json.dumps({"found": found, "uses": FAULTS.planted_fault_uses()}))
+    print(json.dumps({"found": found, "uses": USES()}))
 
 
 if __name__ == "__main__":
