@@ -198,8 +198,7 @@ class Worker:
                 continue
             # The worker's reports ended, or waitpid says that it has, or the time ran out. At
             # the end of its reports it is ending (unless a call closed its pipe).
-            ended = self.child.wait(max(deadline, time.monotonic() + 1)) if ready else self.child.ended()
-            self.child.kill()
+            ended = self.child.ended_by(max(deadline, time.monotonic() + 1), ready)
             # What it reported before it ended, where its own children hold the pipe open.
             self._take_reports(child_wait.read_all_ready(self.reports))
             if case in self.done:

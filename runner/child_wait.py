@@ -51,9 +51,15 @@ class Child:
             if not chunk:
                 break
             received += chunk
-        ended = self.wait(deadline) if ready else self.ended()
-        self.kill()
+        ended = self.ended_by(deadline, ready)
         return received + read_all_ready(pipe), ended
+
+    def ended_by(self, deadline, announced):
+        """Whether it ended by `deadline`: waited for where its pipe `announced` its end, else
+        asked once. It is killed, unless it has ended, and reaped either way."""
+        ended = self.wait(deadline) if announced else self.ended()
+        self.kill()
+        return ended
 
     def wait(self, deadline):
         """Waits for its end, which the end of its pipe announces, until `deadline`; whether

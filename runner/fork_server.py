@@ -64,10 +64,7 @@ def _wait(child, its_end, timeout, requests):
     if requests in ready:
         child.kill()
         sys.exit(0)
-    if not (child.wait(deadline) if ready else child.ended()):
-        child.kill()
-        return None
-    return child.status
+    return child.status if child.ended_by(deadline, ready) else None
 
 
 def serve():

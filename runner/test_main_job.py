@@ -10,7 +10,7 @@ import pytest
 
 import registered
 from main_job_child import main_job, node_id
-from planted.catalog import FAULTS
+from planted.catalog import plantable
 from suite_paths import ROOT
 
 CASE_IDS = [call.case_id for call in registered.calls()]
@@ -118,7 +118,7 @@ def test_last_failed_runs_just_the_items_that_failed(tmp_path):
     fault = "zeros_returns_five_elements"
     _, problem = main_job(["--planted-fault", fault, "--select", "array.factory"], ROOT, cache=tmp_path)
     assert "exit status 1" in problem
-    failed = sorted(case for case in next(row for row in FAULTS if row.name == fault).fails)
+    failed = sorted(plantable(fault).fails)
     output, problem = main_job(["-v", "--lf"], ROOT, cache=tmp_path)
     assert problem is None, problem
     ran = sorted(re.findall(r"^(runner/test_suite.py::\S+) PASSED", output, re.MULTILINE))
@@ -127,8 +127,7 @@ def test_last_failed_runs_just_the_items_that_failed(tmp_path):
 
 def fault_row(fault_name, case_id):
     """The class, message and printed text that the planted-fault table expects of the call."""
-    (fault,) = [fault for fault in FAULTS if fault.name == fault_name]
-    expected = fault.fails[case_id]
+    expected = plantable(fault_name).fails[case_id]
     error, printed = (expected.error, expected.text) if hasattr(expected, "error") else (expected, "")
     return f"{type(error).__name__}: {error}", printed
 

@@ -17,7 +17,7 @@ import pytest
 
 import ending_runs
 from main_job_child import command
-from planted.ending_faults import ENDINGS
+from planted.catalog import plantable
 from suite_paths import ROOT, sanitizer_build
 
 # Nothing of the runner asks for pidfd_open, so that on the sanitizer build these runs would
@@ -62,7 +62,7 @@ def _without_pidfd_open():
             raise OSError(ctypes.get_errno(), f"prctl({option}) failed")
 
 
-(_ENDING,) = [ending for ending in ENDINGS if ending.name == "calls_crash_or_hang"]
+_ENDING = plantable("calls_crash_or_hang")
 _BOUND = 1
 
 

@@ -8,10 +8,10 @@ import re
 
 import registered
 from main_job_child import main_job
-from planted.ending_faults import ENDINGS
+from planted.catalog import plantable
 from suite_paths import ROOT
 
-(ENDING,) = [ending for ending in ENDINGS if ending.name == "calls_crash_or_hang"]
+ENDING = plantable("calls_crash_or_hang")
 # A call that reaches Node::setName, which the fault makes abort: AddressSanitizer would report
 # a SEGV, in a process without the call worker's crash handler, as its own finding.
 ABORTING = "node.test_setName"

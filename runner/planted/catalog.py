@@ -20,6 +20,11 @@ FAULTS = [fault for topic in planted.TOPICS for fault in importlib.import_module
 PLANTABLE = FAULTS + ENDINGS + SANITIZER_REPORTS
 
 
+def plantable(name):
+    """The fault of that name that can be planted by hand, or None."""
+    return next((fault for fault in PLANTABLE if fault.name == name), None)
+
+
 def listing():
     lines = []
     for topic in planted.TOPICS:
@@ -34,10 +39,10 @@ def main(arguments):
         print(listing())
         return 0
     (name,) = arguments
-    for fault in PLANTABLE:
-        if fault.name == name:
-            print(json.dumps({"topic": fault.topic, "description": fault.description}))
-            return 0
+    fault = plantable(name)
+    if fault:
+        print(json.dumps({"topic": fault.topic, "description": fault.description}))
+        return 0
     close = difflib.get_close_matches(name, [fault.name for fault in PLANTABLE], n=3)
     hint = f" (did you mean {' or '.join(close)}?)" if close else ""
     print(f"no planted fault is named {name!r}{hint}: --planted-faults lists them", file=sys.stderr)
