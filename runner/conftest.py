@@ -21,6 +21,14 @@ import built_modules  # noqa: E402,F401
 from suite_paths import sanitizer_build  # noqa: E402
 
 
+@pytest.fixture
+def awkward_folder(tmp_path):
+    """A new folder whose path holds a blank and a letter outside ASCII, as a clone's may."""
+    folder = tmp_path / "a folder é"
+    folder.mkdir()
+    return folder
+
+
 def pytest_configure(config):
     config.addinivalue_line("markers", "build_independent: runs none of the build's code; skipped on the sanitizer build")
 

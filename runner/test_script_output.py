@@ -2,10 +2,14 @@
 set-up's lines going to standard error; the closing list of phase times
 (scripts/phase_times.bash) shows every phase that started, a failed one marked so; and
 scripts/run-checks and scripts/run-sanitized give pytest the caller's arguments as they are,
-with -n unless pytest-xdist is turned off (scripts/runner_temporary.bash)."""
+with -n unless pytest-xdist is turned off (scripts/runner_temporary.bash). The scripts' bash
+runs from a folder whose path has a blank and a letter outside ASCII, as does the README's
+recipe for calling test functions by hand."""
 
 import os
 import re
+import shlex
+import shutil
 import subprocess
 
 import pytest
@@ -13,6 +17,30 @@ import pytest
 from suite_paths import ROOT, sanitizer_build
 
 TIME_BOUND_SECONDS = 120
+
+
+def readme_recipe(first_line):
+    """The README's indented command block that begins with `first_line`."""
+    lines = (ROOT / "README.md").read_text().splitlines()
+    start = lines.index(f"    {first_line}")
+    end = next(index for index in range(start, len(lines)) if not lines[index].startswith("    "))
+    return "\n".join(line[4:] for line in lines[start:end]) + "\n"
+
+
+def test_the_readme_recipe_calls_test_functions_by_hand_from_a_clone_at_an_awkward_path(awkward_folder):
+    if sanitizer_build():
+        pytest.skip("the recipe runs the normal build, which the checks on it run it against")
+    clone = awkward_folder / "clone"
+    clone.symlink_to(ROOT, target_is_directory=True)
+    # As a shell in the clone has it: the path it was entered by, in PWD.
+    ran = subprocess.run(
+        ["bash", "-e", "-c", readme_recipe("repository=$PWD")], cwd=clone, capture_output=True, text=True,
+        env=dict(os.environ, PWD=str(clone), TMPDIR=str(awkward_folder)), timeout=TIME_BOUND_SECONDS,
+    )
+    assert ran.returncode == 0, ran.stdout + ran.stderr
+    # Its files are written in the folder it made, not in the clone.
+    (made,) = [folder for folder in awkward_folder.iterdir() if folder != clone]
+    assert sorted(path.name for path in made.iterdir()) == ["test.cgns", "test_read.cgns"]
 
 
 def test_run_suite_leaves_standard_output_to_pytest():
@@ -32,9 +60,15 @@ def test_run_suite_leaves_standard_output_to_pytest():
     assert "[setup] normal build: " in listed.stderr
 
 
+@pytest.fixture
+def scripts(awkward_folder):
+    """A copy of the scripts in a folder whose path has a blank and a letter outside ASCII."""
+    return shutil.copytree(ROOT / "scripts", awkward_folder / "scripts", ignore=shutil.ignore_patterns("__pycache__"))
+
+
 DRIVER = """set -euo pipefail
 source {phase_times}
-trap phase_times_summary EXIT
+trap 'phase_ended_by_exit; phase_times_summary' EXIT
 failing_step() {{ sleep 0.3; false; echo "went on past a failed step"; }}
 {phases}
 """
@@ -58,18 +92,21 @@ failing_step() {{ sleep 0.3; false; echo "went on past a failed step"; }}
         ),
     ],
 )
-def test_the_phase_list_shows_a_failed_phase_with_its_time(tmp_path, phases, status, listed):
-    driver = tmp_path / "driver"
-    driver.write_text(DRIVER.format(phase_times=ROOT / "scripts" / "phase_times.bash", phases=phases))
+def test_the_phase_list_shows_a_failed_phase_with_its_time(scripts, phases, status, listed):
+    driver = scripts.parent / "driver"
+    driver.write_text(DRIVER.format(phase_times=shlex.quote(str(scripts / "phase_times.bash")), phases=phases))
     ran = subprocess.run(
         ["bash", driver], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
-        env={"PATH": os.environ["PATH"], "LANG": "C.UTF-8", "SUITE_PHASE_TIMES": str(tmp_path / "times")},
+        env={"PATH": os.environ["PATH"], "LANG": "C.UTF-8", "SUITE_PHASE_TIMES": str(scripts.parent / "times")},
     )
     assert ran.returncode == status, ran.stdout + ran.stderr
     assert "went on past a failed step" not in ran.stdout
     summary = [re.fullmatch(r" +(\d+\.\d) s  (.+)", line) for line in ran.stdout.splitlines()]
     summary = [(match[2], float(match[1])) for match in summary if match]
     assert [phase for phase, _ in summary] == [phase for phase, _ in listed]
+    # Each phase's own line as it ends, that of a phase that ended the script too.
+    ended = [re.fullmatch(r"\[driver\] (.+): \d+\.\d s( \(failed\))?", line) for line in ran.stdout.splitlines()]
+    assert [match[1] + (match[2] or "") for match in ended if match] == [phase for phase, _ in listed], ran.stdout
     # A phase that errexit ended is timed until the summary, from its start.
     for (_, seconds), (_, slept) in zip(summary, listed):
         assert (seconds >= 0.3) == slept, summary
@@ -89,10 +126,10 @@ def test_the_phase_list_shows_a_failed_phase_with_its_time(tmp_path, phases, sta
         pytest.param(["-n", "2"], ["-n", "9", "-n", "2"], id="the-caller's-n-comes-last-and-wins"),
     ],
 )
-def test_the_checks_give_pytest_the_callers_arguments_with_n_unless_xdist_is_off(given, passed):
+def test_the_checks_give_pytest_the_callers_arguments_with_n_unless_xdist_is_off(scripts, given, passed):
     # As the scripts run it, errexit and nounset on.
     script = (
-        f"set -euo pipefail\nsource {ROOT / 'scripts' / 'runner_temporary.bash'}\n"
+        f"set -euo pipefail\nsource {shlex.quote(str(scripts / 'runner_temporary.bash'))}\n"
         "runner_workers() { echo 9; }\n"
         'runner_pytest_arguments "$@"\n'
         'printf "%s\\n" "${runner_arguments[@]}"\n'

@@ -2,12 +2,16 @@
 stand-in for CPython 3.10 that answers what set-up asks of an interpreter, makes a stand-in
 virtual environment and records pip's installs. Set-up stops on Ctrl-C at each step with a
 non-zero status, and the next run does again what did not finish; a build folder configured
-for another virtual environment is configured again; a Python that is not CPython 3.10 is
+for another virtual environment is configured again, and one that CMake made in another place
+is started anew; a second set-up waits for the first that builds its folder or makes its
+virtual environment; a Python that is not CPython 3.10 is
 refused with what it is, and an absent one says nothing; the debug build asks for gdb among
 the Debian packages; the normal set-up builds a debug build that SUITE_BUILD_DIR names as it is,
 and refuses the sanitizer build."""
 
 import os
+import pathlib
+import re
 import shutil
 import signal
 import subprocess
@@ -22,14 +26,14 @@ pytestmark = pytest.mark.build_independent
 
 TIME_BOUND_SECONDS = 60
 
-# Holds a step while the file "hold-<step>" is in the copy, after writing "holding-<step>". A
-# held virtual environment ends normally on SIGINT, as Python's venv may.
+# Holds a step while the file "hold-<step>" is in the copy (30 s at most), after writing
+# "holding-<step>". A held virtual environment ends normally on SIGINT, as Python's venv may.
 STAND_IN_PYTHON = r"""#!/bin/bash
 copy=$(cd "$(dirname "$0")" && while [ ! -f CMakeLists.txt ] && [ "$PWD" != / ]; do cd ..; done; pwd)
 hold() {
     [ -f "$copy/hold-$1" ] || return 0
     touch "$copy/holding-$1"
-    sleep 30
+    for _ in $(seq 600); do [ -f "$copy/hold-$1" ] || return 0; sleep 0.05; done
 }
 case "$*" in
     *python_implementation*) echo "${STAND_IN_IS:-CPython 3.10.13}" ;;
@@ -51,7 +55,8 @@ project(setup_check LANGUAGES NONE)
 file(WRITE ${CMAKE_BINARY_DIR}/configured-for ${Python_EXECUTABLE})
 if(EXISTS ${CMAKE_SOURCE_DIR}/hold-configuration)
   file(WRITE ${CMAKE_SOURCE_DIR}/holding-configuration "")
-  execute_process(COMMAND sleep 30)
+  execute_process(COMMAND sh -c "for i in $(seq 600); do [ -f hold-configuration ] || exit 0; sleep 0.05; done"
+                  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/fail-configuration)
   message(FATAL_ERROR "told to fail")
@@ -61,8 +66,8 @@ add_custom_target(built ALL COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR
 
 
 @pytest.fixture
-def copy(tmp_path):
-    copy = tmp_path / "copy"
+def copy(awkward_folder):
+    copy = awkward_folder / "copy"
     # The scripts, which set-up sources its helpers from.
     shutil.copytree(ROOT / "scripts", copy / "scripts", ignore=shutil.ignore_patterns("__pycache__"))
     (copy / "CMakeLists.txt").write_text(PROJECT)
@@ -136,6 +141,8 @@ def test_a_build_folder_whose_configuration_failed_is_configured_again(copy):
     (copy / "fail-configuration").touch()
     failed = run_setup(copy)
     assert failed.returncode != 0 and (copy / "build" / "CMakeCache.txt").exists()
+    # The step that ended set-up is named, as the last line of its output.
+    assert re.fullmatch(r"\[setup\] normal build: \d+\.\d s \(failed\)", failed.stdout.splitlines()[-1]), failed.stdout
     (copy / "fail-configuration").unlink()
     again = run_setup(copy)
     assert again.returncode == 0, again.stdout + again.stderr
@@ -157,6 +164,103 @@ def test_a_build_folder_configured_for_another_virtual_environment_is_configured
     # Once it is, no more.
     settled = run_setup(copy, SUITE_VENV=str(other))
     assert settled.returncode == 0 and "configuring" not in settled.stdout, settled.stdout + settled.stderr
+
+
+def started_setup(copy, output, *arguments, **settings):
+    """Set-up started in the background, its standard output and error to the file `output`."""
+    with open(output, "w") as written:
+        return subprocess.Popen(
+            [copy / "scripts" / "setup", *arguments], cwd=copy, env=environment(copy, **settings),
+            stdout=written, stderr=subprocess.STDOUT, text=True,
+        )
+
+
+def wait_for(what, condition, process):
+    deadline = time.monotonic() + TIME_BOUND_SECONDS
+    while not condition():
+        assert process.poll() is None, f"set-up ended before {what}"
+        assert time.monotonic() < deadline, f"set-up never got to {what}"
+        time.sleep(0.05)
+
+
+@pytest.mark.parametrize(
+    ("moving", "settings", "made"),
+    [
+        pytest.param("moved", {}, "CMake made it in {was}/build", id="a-moved-clone"),
+        pytest.param("copied", {}, "CMake made it in {was}/build", id="a-copied-clone"),
+        pytest.param(
+            "moved", {"SUITE_BUILD_DIR": "{tmp}/builds/normal"}, "CMake made it for the sources in {was}",
+            id="a-moved-clone-whose-build-folder-stays",
+        ),
+        pytest.param(
+            "moved", {"SUITE_DEBUG_BUILD_DIR": "{tmp}/builds/debug", "arguments": "--debug"},
+            "CMake made it for the sources in {was}", id="the-debug-build",
+        ),
+    ],
+)
+def test_a_build_folder_that_cmake_made_in_another_place_is_started_anew(copy, tmp_path, moving, settings, made):
+    arguments = [settings.pop("arguments")] if "arguments" in settings else []
+    settings = {name: value.format(tmp=tmp_path) for name, value in settings.items()}
+    build = pathlib.Path(next(iter(settings.values()), None) or copy / "build")
+    first = run_setup(copy, *arguments, **settings)
+    assert first.returncode == 0, first.stdout + first.stderr
+    there = tmp_path / "elsewhere ü" / "copy"
+    there.parent.mkdir()
+    if moving == "moved":
+        copy.rename(there)
+    else:
+        shutil.copytree(copy, there, symlinks=True)
+    if build.is_relative_to(copy):
+        build = there / build.relative_to(copy)
+    (build / "built").unlink()
+    again = run_setup(there, *arguments, **settings)
+    assert again.returncode == 0, again.stdout + again.stderr
+    assert f"[setup] starting {build} anew: {made.format(was=copy)}\n[setup] configuring {build}\n" in again.stdout
+    assert (build / "built").exists() and (build / "configured-for").read_text() == str(there / ".venv" / "bin" / "python")
+    cache = (build / "CMakeCache.txt").read_text()
+    assert f"CMAKE_HOME_DIRECTORY:INTERNAL={there}\n" in cache
+    built_as = re.search("^CMAKE_BUILD_TYPE:[A-Z]+=(.*)$", cache, re.MULTILINE)[1]
+    assert built_as == ("Debug" if arguments == ["--debug"] else "Release")
+    settled = run_setup(there, *arguments, **settings)
+    assert settled.returncode == 0 and "configuring" not in settled.stdout, settled.stdout + settled.stderr
+
+
+@pytest.mark.parametrize(
+    ("step", "waiting"),
+    [
+        pytest.param(
+            "configuration", "waiting for another set-up (process {pid}) to finish building {copy}/build",
+            id="the-build-folder",
+        ),
+        pytest.param(
+            "pip", "waiting for another set-up (process {pid}) to finish making the virtual environment {copy}/.venv",
+            id="the-virtual-environment",
+        ),
+    ],
+)
+def test_a_second_setup_waits_for_the_first_saying_so_and_then_finds_the_work_done(copy, tmp_path, step, waiting):
+    (copy / f"hold-{step}").touch()
+    first = started_setup(copy, tmp_path / "first")
+    second = None
+    try:
+        wait_for(step, (copy / f"holding-{step}").exists, first)
+        second = started_setup(copy, tmp_path / "second")
+        line = f"[setup] {waiting.format(pid=first.pid, copy=copy)}\n"
+        wait_for("its wait", lambda: line in (tmp_path / "second").read_text(), second)
+        time.sleep(0.2)
+        assert second.poll() is None
+        (copy / f"hold-{step}").unlink()
+        assert (first.wait(TIME_BOUND_SECONDS), second.wait(TIME_BOUND_SECONDS)) == (0, 0)
+    finally:
+        for process in filter(None, [first, second]):
+            if process.poll() is None:
+                process.kill()
+    first_output, second_output = (tmp_path / "first").read_text(), (tmp_path / "second").read_text()
+    # The first did the work, once, and the second found it done.
+    assert "installing Python packages" in first_output and "configuring" in first_output, first_output
+    assert "installing" not in second_output and "configuring" not in second_output, second_output
+    assert (copy / "pip-installs").read_text().count("install") == 1
+    assert (copy / "build" / "built").exists()
 
 
 def stand_in_on_path(copy, answer):

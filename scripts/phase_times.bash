@@ -3,23 +3,42 @@
 # file, it adds a line "started<TAB><epoch seconds><TAB><phase>" to it before the command and
 # "ended<TAB><seconds><TAB><status><TAB><phase>" after, for the summary that
 # `phase_times_summary` prints (scripts/run-checks, at its end). The command's exit status is
-# timed's.
+# timed's. A script whose phase may end it (errexit, exit, a signal) calls
+# `phase_ended_by_exit` in its EXIT trap, which prints that phase's line, marked failed.
 timed() {
-    local phase=$1 start=$EPOCHREALTIME status seconds failed=""
+    local phase=$1 start=$EPOCHREALTIME status
     shift
     # Recorded first: under errexit a failure ends the script inside the command, and the
     # summary then still shows the phase, as failed.
     [ -z "${SUITE_PHASE_TIMES:-}" ] || printf 'started\t%s\t%s\n' "$start" "$phase" >> "$SUITE_PHASE_TIMES"
+    timed_phase=$phase timed_start=$start
     # A statement of its own: in an `||` list bash would ignore errexit in a phase that is a
     # shell function, which would then go on past a failed step. Under errexit a failure ends
-    # the script here; a caller that handles the status calls timed in an `||` list.
+    # the script here, and its EXIT trap reports the phase (phase_ended_by_exit); a caller that
+    # handles the status calls timed in an `||` list.
     "$@"
     status=$?
+    timed_phase=""
+    phase_ended "$phase" "$start" "$status"
+    return "$status"
+}
+
+# Prints a phase's line, "[script] phase: seconds s", " (failed)" after it for a non-zero
+# status, and records its end.
+phase_ended() {
+    local phase=$1 start=$2 status=$3 seconds failed=""
     seconds=$(awk -v start="$start" -v end="$EPOCHREALTIME" 'BEGIN { printf "%.1f", end - start }')
     [ "$status" -eq 0 ] || failed=" (failed)"
     printf '[%s] %s: %s s%s\n' "$(basename "$0")" "$phase" "$seconds" "$failed"
     [ -z "${SUITE_PHASE_TIMES:-}" ] || printf 'ended\t%s\t%s\t%s\n' "$seconds" "$status" "$phase" >> "$SUITE_PHASE_TIMES"
-    return "$status"
+}
+
+# For a script's EXIT trap: the line of the phase that the script ended in (errexit, an exit,
+# a signal), as failed, so that the failure is named where the script's output ends.
+phase_ended_by_exit() {
+    local status=$?
+    [ -z "${timed_phase:-}" ] || phase_ended "$timed_phase" "$timed_start" "$((status == 0 ? 1 : status))"
+    timed_phase=""
 }
 
 # Every phase of SUITE_PHASE_TIMES with its wall time, in the order they started. A phase that
