@@ -1,6 +1,7 @@
 #include "faults/endings.hpp"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -16,6 +17,7 @@ int* volatile nowhere = nullptr;
 volatile int one = 1;
 volatile int zero = 0;
 volatile int quotient = 0;
+constexpr rlim_t stackBound = rlim_t{8} << 20;
 
 [[noreturn]] __attribute__((noinline)) void throwLogicError()
 {
@@ -23,6 +25,19 @@ volatile int quotient = 0;
 }
 
 [[noreturn]] void callThrowing() noexcept { throwLogicError(); }
+
+// Never reached: the compiler cannot know that the recursion has no end.
+volatile unsigned deepest = ~0u;
+
+PLAIN_MACHINE_CODE unsigned recurseWithoutEnd(unsigned depth)
+{
+    // A frame of some size, so that the stack overflows after thousands of calls, not millions.
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    const unsigned deeper = depth == deepest ? depth : recurseWithoutEnd(depth + 1);
+    // Read after the call, which is thus no tail call: every level keeps its frame.
+    return deeper + static_cast<unsigned char>(frame[0]);
+}
 
 }  // namespace
 
@@ -53,6 +68,18 @@ PLAIN_MACHINE_CODE void divideByZero()
 }
 
 PLAIN_MACHINE_CODE void executeATrap() { __builtin_trap(); }
+
+void overflowTheStack()
+{
+    // However large the limit, or none: the overflow comes after 8 MiB of the stack.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > stackBound)) {
+        limit.rlim_cur = stackBound;
+        static_cast<void>(setrlimit(RLIMIT_STACK, &limit));
+    }
+    static_cast<void>(recurseWithoutEnd(0));
+    writeThroughNull();
+}
 
 void throwThroughNoexcept() { callThrowing(); }
 

@@ -10,6 +10,7 @@ namespace planted {
 [[noreturn]] void readPastAMappedFile();  // SIGBUS
 [[noreturn]] void divideByZero();         // SIGFPE
 [[noreturn]] void executeATrap();         // SIGILL
+[[noreturn]] void overflowTheStack();     // SIGSEGV, in a recursion without end
 [[noreturn]] void throwThroughNoexcept(); // std::terminate, then SIGABRT
 // A wait for a signal that never comes, after a line to standard error naming the library
 // function `replaced` that waits.

@@ -55,10 +55,17 @@ ENDING_SECONDS = 10
 
 # How a call ended. `answer` is what the worker's function answered, or None when the call
 # ended the worker; `ended` then says how ("crashed: SIGSEGV (segmentation fault)", "did not
-# return within 60 s"), and `frames` where in C++ it crashed, innermost first. `printed` and
-# `errors` are what the call wrote to its standard output and error; `seconds` how long it
-# took, where it returned.
-Outcome = collections.namedtuple("Outcome", "answer ended frames printed errors seconds")
+# return within 60 s"), and `stack` where in C++ it crashed. `printed` and `errors` are what
+# the call wrote to its standard output and error; `seconds` how long it took, where it
+# returned.
+Outcome = collections.namedtuple("Outcome", "answer ended stack printed errors seconds")
+
+# The frames of a crash's stack that lie in the build's objects, innermost first, each
+# (position, "function (object+offset)"): its position counts every frame of the stack from
+# the innermost, 0. `depth` is how many frames the stack had, and `left_out` the positions of
+# those that the crash handler did not keep, of a stack deeper than it keeps.
+Stack = collections.namedtuple("Stack", "frames depth left_out")
+NO_STACK = Stack([], 0, range(0))
 
 
 def signal_text(number):
@@ -214,13 +221,13 @@ class Worker:
             if self.making is None or self.making["started"] != case:
                 return None
             if not ended:
-                return self._ended(f"did not return within {timeout:g} s", [])
-            return self._ended(_exit_text(self.child.status), crash_frames(self._text("crash", 0)))
+                return self._ended(f"did not return within {timeout:g} s", NO_STACK)
+            return self._ended(_exit_text(self.child.status), crash_stack(self._text("crash", 0)))
         report = self.done.pop(case)
         if "error" in report:
             raise RuntimeError(f"the runner failed in its call worker, making {case}:\n{report['error']}")
         printed, errors = (self._text(name, start, end) for name, (start, end) in zip(_STREAMS, report["spans"]))
-        return Outcome(report["answer"], None, [], printed, errors, report["seconds"])
+        return Outcome(report["answer"], None, NO_STACK, printed, errors, report["seconds"])
 
     def _take_reports(self, received):
         """Takes in what the worker reported; False for the end of its reports."""
@@ -239,10 +246,10 @@ class Worker:
                 raise RuntimeError(f"the runner's call worker failed:\n{report['error']}")
         return True
 
-    def _ended(self, how, frames):
+    def _ended(self, how, stack):
         """The outcome of the call that ended the worker, with what it wrote."""
         printed, errors = (self._text(name, start) for name, start in zip(_STREAMS, self.making["from"]))
-        return Outcome(None, how, frames, printed, errors, None)
+        return Outcome(None, how, stack, printed, errors, None)
 
     def _text(self, name, start, end=None):
         """What the calls wrote to the file `name` from `start` to `end`, or to its end."""
@@ -349,20 +356,50 @@ def working_directory(new, within=None):
         shutil.rmtree(directory, ignore_errors=True)
 
 
-def crash_frames(report):
-    """The frames of a crash report that lie in the build's objects, innermost first, each
+def crash_stack(report):
+    """The Stack of a crash report: its frames that lie in the build's objects named, each
     "function (object+offset)", or "function at file:line" where the object has line tables."""
-    frames = []
+    frames, position, left_out = [], 0, range(0)
     for line in report.splitlines():
         path, offset, *interrupted = line.split("\t")
+        if path == "left out":
+            left_out = range(position, position + int(offset, 16))
+            position = left_out.stop
+            continue
         if path.startswith(str(suite_paths.BUILD_DIR)) and path != str(CRASH_REPORT):
             # A return address: the call is the byte before.
-            frames.append((path, int(offset, 16) - (0 if interrupted else 1)))
-    names = _function_names(frames)
-    return [
-        f"{function} at {place}" if place else f"{function} ({os.path.basename(path)}+{offset:#x})"
-        for (path, offset), (function, place) in zip(frames, names)
-    ]
+            frames.append((position, path, int(offset, 16) - (0 if interrupted else 1)))
+        position += 1
+    names = _function_names([(path, offset) for _, path, offset in frames])
+    return Stack([
+        (at, f"{function} at {place}" if place else f"{function} ({os.path.basename(path)}+{offset:#x})")
+        for (at, path, offset), (function, place) in zip(frames, names)
+    ], position, left_out)
+
+
+# Shown on either side of the frames that a crash's report leaves out.
+FRAMES_AROUND_A_CUT = 8
+
+
+def frames_to_show(stack, own):
+    """The lines of a crash's frames (call_worker.Stack) from where it happened out to the
+    item's C++ function `own`. Where the crash handler left frames out between the two, the
+    innermost and those nearest `own`, with the count of those between; where `own` is not
+    among the frames captured, the innermost, saying so, with the count of the rest."""
+    texts = [text for _, text in stack.frames]
+    found = next((index for index, text in enumerate(texts) if own and f"{own}(" in text), None)
+    if found is None:
+        shown = stack.frames[:FRAMES_AROUND_A_CUT]
+        rest = stack.depth - (shown[-1][0] + 1 if shown else 0)
+        missing = f"; {own} is not among the frames captured" if own else ""
+        return texts[: len(shown)] + ([f"({rest} more frames{missing})"] if rest else [])
+    before_cut = [at for at, _ in stack.frames[: found + 1] if not stack.left_out or at < stack.left_out.start]
+    if len(before_cut) == found + 1:
+        return texts[: found + 1]
+    inner = min(len(before_cut), FRAMES_AROUND_A_CUT)
+    outer = max(len(before_cut), found + 1 - FRAMES_AROUND_A_CUT)
+    left_out = stack.frames[outer][0] - (stack.frames[inner - 1][0] if inner else -1) - 1
+    return [*texts[:inner], f"({left_out} frames left out)", *texts[outer : found + 1]]
 
 
 def _function_names(frames):

@@ -69,6 +69,11 @@ def check(ending, output, bound):
         frames = report.lines[3:]
         frames = frames[: next((count for count, frame in enumerate(frames, 1) if function_of(frame) == cpp.name), 0)]
         assert frames and frames[0].startswith(f"at       {end.planted} ("), report
+        # Of a stack deeper than the crash handler keeps, the innermost and outermost frames, and
+        # how many lie between.
+        cut = [index for index, frame in enumerate(frames) if re.fullmatch(r" +\(\d+ frames left out\)", frame)]
+        assert len(cut) == end.frames_left_out, report
+        frames = [frame for index, frame in enumerate(frames) if index not in cut]
         assert function in map(function_of, frames[1:-1]) and all(" (" in frame for frame in frames), report
     shown = {function for _, _, function in failed.values()}
     assert shown == set(ending.ends), f"endings never shown: {sorted(set(ending.ends) - shown)}\n{output}"

@@ -105,7 +105,7 @@ def test_what_a_call_writes_reaches_the_test_process(calls):
     assert (outcome.printed, outcome.errors) == ("printf writes\nwrite\nprint\n", "fprintf\nprint to stderr\n")
     assert outcome.answer is None and outcome.ended is None and outcome.seconds >= 0
     # The next call's part of the files is its own.
-    assert calls.outcome("answers", list, 30)[:5] == (["the answer", "answers"], None, [], "", "")
+    assert calls.outcome("answers", list, 30)[:5] == (["the answer", "answers"], None, call_worker.NO_STACK, "", "")
 
 
 @pytest.mark.parametrize(

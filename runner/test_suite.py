@@ -70,7 +70,7 @@ class RegisteredCall(pytest.Item):
         sys.stdout.write(outcome.printed)
         sys.stderr.write(outcome.errors)
         if outcome.ended:
-            frames = self.frames_to_show(outcome.frames)
+            frames = call_worker.frames_to_show(outcome.stack, self.cpp.name if self.cpp else None)
             where = [("at" if index == 0 else "", frame) for index, frame in enumerate(frames)]
             raise CallFailed(*self.with_sanitizer_reports(outcome.ended, where))
         if outcome.answer:
@@ -97,14 +97,6 @@ class RegisteredCall(pytest.Item):
         return f"{ended} after {headlines}", ("ended", ended), *where, *(
             ("report" if index == 0 else "", line) for index, line in enumerate(shown)
         )
-
-    def frames_to_show(self, frames):
-        """The crash's frames from where it happened out to this item's C++ function."""
-        own = self.own_frame()
-        for count, frame in enumerate(frames, 1):
-            if own and own in frame:
-                return frames[:count]
-        return frames[:8]
 
     def own_frame(self):
         """What a frame of this item's C++ function holds ("node_tests::test_detach_2("), or None."""

@@ -86,6 +86,9 @@ std::shared_ptr<Node> Navigation::byType(const std::string& type, const int& dep
 {
     static const auto library = planted::library<DescendantSearch>(
         "_ZN10Navigation6byTypeERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERKi");
+    if (planted::is("calls_crash_or_hang")) {
+        planted::overflowTheStack();
+    }
     return misanswered(this, library(this, type, depth));
 }
 

@@ -1,14 +1,17 @@
 // Where a process that makes the suite's calls crashed. On a fatal signal the handler writes
-// one line per frame of the crashed thread's stack, "<object path>\t<offset in hex>\n", to
-// the descriptor it was given, for the runner to name the functions; the signal then ends
-// the process as it would have without the handler. Every frame's address is where a call
-// returns to, but that of the instruction the signal interrupted, whose line ends in "\tpc".
+// one line per frame of the crashed thread's stack, innermost first, "<object path>\t<offset
+// in hex>\n", to the descriptor it was given, for the runner to name the functions; the signal
+// then ends the process as it would have without the handler. Every frame's address is where
+// a call returns to, but that of the instruction the signal interrupted, whose line ends in
+// "\tpc". A stack deeper than the frames kept (a recursion without end overflows it) keeps its
+// innermost and its outermost frames, where the test function lies below the interpreter's,
+// and a line "left out\t<count in hex>\n" between them.
 
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <signal.h>
 #include <ucontext.h>
 #include <unistd.h>
+#include <unwind.h>
 
 #include <cstdint>
 #include <cstring>
@@ -18,7 +21,18 @@ namespace {
 int reportDescriptor = -1;
 
 constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int maximumFrames = 64;
+constexpr size_t innermostKept = 64;
+constexpr size_t outermostKept = 1024;
+// Beyond any stack a thread can have: a walk that gets there is going round in circles.
+constexpr size_t deepestWalked = size_t{1} << 24;
+
+// The return addresses of the walk, innermost first: the first ones, and the last ones in a
+// ring. Not on the handler's stack, which has no room for them.
+struct Walk {
+    uintptr_t innermost[innermostKept];
+    uintptr_t outermost[outermostKept];
+    size_t depth;
+} walk;
 
 // The handler's own stack: a stack overflow leaves no room on the thread's stack.
 alignas(16) char handlerStack[64 * 1024];
@@ -64,23 +78,54 @@ uintptr_t interruptedInstruction(const void* context)
 #endif
 }
 
+_Unwind_Reason_Code keepFrame(_Unwind_Context* context, void*)
+{
+    const uintptr_t address = _Unwind_GetIP(context);
+    if (address == 0 || walk.depth == deepestWalked) {
+        return _URC_END_OF_STACK;
+    }
+    if (walk.depth < innermostKept) {
+        walk.innermost[walk.depth] = address;
+    } else {
+        walk.outermost[(walk.depth - innermostKept) % outermostKept] = address;
+    }
+    ++walk.depth;
+    return _URC_NO_REASON;
+}
+
+void writeFrame(uintptr_t address, uintptr_t interrupted)
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || info.dli_fname == nullptr) {
+        writeText("?\t");
+        writeHex(address);
+    } else {
+        writeText(info.dli_fname);
+        writeText("\t");
+        writeHex(address - reinterpret_cast<uintptr_t>(info.dli_fbase));
+    }
+    writeText(address == interrupted ? "\tpc\n" : "\n");
+}
+
 void reportFrames(int signal, siginfo_t*, void* context)
 {
     const uintptr_t interrupted = interruptedInstruction(context);
-    void* frames[maximumFrames];
-    const int count = backtrace(frames, maximumFrames);
-    for (int i = 0; i < count; ++i) {
-        Dl_info info{};
-        const auto address = reinterpret_cast<uintptr_t>(frames[i]);
-        if (dladdr(frames[i], &info) == 0 || info.dli_fname == nullptr) {
-            writeText("?\t");
-            writeHex(address);
-        } else {
-            writeText(info.dli_fname);
-            writeText("\t");
-            writeHex(address - reinterpret_cast<uintptr_t>(info.dli_fbase));
+    walk.depth = 0;
+    _Unwind_Backtrace(keepFrame, nullptr);
+    for (size_t i = 0; i < walk.depth && i < innermostKept; ++i) {
+        writeFrame(walk.innermost[i], interrupted);
+    }
+    if (walk.depth > innermostKept) {
+        const size_t outer = walk.depth - innermostKept;
+        const size_t kept = outer < outermostKept ? outer : outermostKept;
+        if (outer > kept) {
+            writeText("left out\t");
+            writeHex(outer - kept);
+            writeText("\n");
         }
-        writeText(address == interrupted ? "\tpc\n" : "\n");
+        for (size_t i = outer - kept; i < outer; ++i) {
+            writeFrame(walk.outermost[i % outermostKept], interrupted);
+        }
     }
     // SA_RESETHAND has put the default action back: the signal now ends the process.
     raise(signal);
@@ -92,9 +137,9 @@ void reportFrames(int signal, siginfo_t*, void* context)
 extern "C" __attribute__((visibility("default"))) int crash_report_to(int descriptor)
 {
     reportDescriptor = descriptor;
-    // The first backtrace loads the unwinder, which must not happen inside a handler.
-    void* warmUp[1];
-    backtrace(warmUp, 1);
+    // The first walk binds the unwinder's calls and sets up what it keeps, which must not
+    // happen inside a handler.
+    _Unwind_Backtrace(keepFrame, nullptr);
     stack_t stack{};
     stack.ss_sp = handlerStack;
     stack.ss_size = sizeof handlerStack;

@@ -17,12 +17,14 @@ HANGS = "hangs"
 @dataclasses.dataclass(frozen=True)
 class End:
     """How a call that reaches the library function ends: "crashed: <signal> (<description>)",
-    in the planted function `planted` (the innermost frame), or HANGS; and what the call writes
-    to its standard error first (a hang names its library function there)."""
+    in the planted function `planted` (the innermost frame), or HANGS; what the call writes to
+    its standard error first (a hang names its library function there); and whether its stack
+    is deeper than the crash handler keeps, which leaves frames out of its report."""
 
     how: str
     planted: str = None
     writes_to_stderr: str = ""
+    frames_left_out: bool = False
 
 
 @dataclasses.dataclass(frozen=True)
@@ -39,7 +41,8 @@ ENDINGS = [
         "tree", "calls_crash_or_hang",
         "Node::detach of an attached node writes through a null pointer, Node::path reads a page past the end "
         "of a file, Node::level divides an integer by zero, Node::root executes a trap, Node::setName throws "
-        "through a noexcept function, and Navigation::childByName waits for ever",
+        "through a noexcept function, Navigation::byType recurses until the stack overflows, and "
+        "Navigation::childByName waits for ever",
         ("node", "navigation"),
         {
             "Node::detach": End("crashed: SIGSEGV (segmentation fault)", "planted::writeThroughNull()"),
@@ -50,6 +53,10 @@ ENDINGS = [
                 "crashed: SIGABRT (aborted)", "(anonymous namespace)::throwLogicError()",
                 "terminate called after throwing an instance of 'std::logic_error'\n"
                 "  what():  planted: an exception through a noexcept function\n",
+            ),
+            "Navigation::byType": End(
+                "crashed: SIGSEGV (segmentation fault)", "(anonymous namespace)::recurseWithoutEnd(unsigned int)",
+                frames_left_out=True,
             ),
             "Navigation::childByName": End(HANGS, writes_to_stderr="planted: Navigation::childByName waits for ever\n"),
         },
