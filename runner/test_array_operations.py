@@ -385,6 +385,25 @@ def test_a_short_form_longer_than_the_limit_is_cut_too(values, max_length, print
     assert core_bindings.Array(np.array(values)).getPrintString(max_length) == printed
 
 
+# Cut forms whose head or tail takes in an element at the far end of the array: the tail read
+# back to the first element, or the head out to the last.
+@pytest.mark.parametrize(
+    ("values", "max_length", "printed"),
+    [
+        pytest.param([10**18], 9, "[ 1... ]\n", id="one-element"),
+        pytest.param(["a" * 30, "b"], 20, "[ aaaaaaa...aaa b ]\n", id="the-tail-reaches-the-first-of-two"),
+        pytest.param([-(2**63), 1], 20, "[ -922337...808 1 ]\n", id="the-tail-reaches-the-first-of-two-numbers"),
+        pytest.param(["a" * 30, "b", "c"], 20, "[ aaaaaaa...a b c ]\n", id="the-tail-reaches-the-first-of-three"),
+        pytest.param(["é" * 30, "b"], 20, "[ ééééééé...ééé b ]\n", id="the-tail-reaches-the-first-in-characters"),
+        pytest.param(["a" * 30, "b" * 30], 20, "[ aaaaaaa...bbbbb ]\n", id="a-long-last-element"),
+        pytest.param(["a", "b" * 30], 20, "[ a bbbbb...bbbbb ]\n", id="the-head-reaches-the-last"),
+    ],
+)
+def test_a_cut_form_whose_head_or_tail_reaches_the_far_end_of_the_array(values, max_length, printed):
+    assert core_bindings.Array(np.array(values)).getPrintString(max_length) == printed
+    assert len(printed) == max_length
+
+
 # The tail is read backwards from the last element: over the starts of rows and planes, and
 # through strides of either sign.
 MANY_DIMENSIONAL = {
