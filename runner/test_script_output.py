@@ -11,10 +11,11 @@ import re
 import shlex
 import shutil
 import subprocess
+import sys
 
 import pytest
 
-from suite_paths import ROOT, sanitizer_build
+from suite_paths import BUILD_DIR, ROOT, sanitizer_build
 
 TIME_BOUND_SECONDS = 120
 
@@ -30,12 +31,14 @@ def readme_recipe(first_line):
 def test_the_readme_recipe_calls_test_functions_by_hand_from_a_clone_at_an_awkward_path(awkward_folder):
     if sanitizer_build():
         pytest.skip("the recipe runs the normal build, which the checks on it run it against")
+    # What the recipe takes from the clone, wherever SUITE_BUILD_DIR and SUITE_VENV put them.
     clone = awkward_folder / "clone"
-    clone.symlink_to(ROOT, target_is_directory=True)
-    # As a shell in the clone has it: the path it was entered by, in PWD.
+    clone.mkdir()
+    (clone / "build").symlink_to(BUILD_DIR, target_is_directory=True)
+    (clone / ".venv").symlink_to(sys.prefix, target_is_directory=True)
     ran = subprocess.run(
         ["bash", "-e", "-c", readme_recipe("repository=$PWD")], cwd=clone, capture_output=True, text=True,
-        env=dict(os.environ, PWD=str(clone), TMPDIR=str(awkward_folder)), timeout=TIME_BOUND_SECONDS,
+        env=dict(os.environ, TMPDIR=str(awkward_folder)), timeout=TIME_BOUND_SECONDS,
     )
     assert ran.returncode == 0, ran.stdout + ran.stderr
     # Its files are written in the folder it made, not in the clone.
