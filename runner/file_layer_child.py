@@ -106,6 +106,9 @@ def main(cases_path, results_path):
     core_bindings.write_tree(str(reference / "new.cgns"), new_tree())
     write_tree_with_compressed_data(str(reference / "read.cgns"))
     with open(results_path, "w") as results:
+        # Descriptor 0 free, as in a process started without standard input: the library's
+        # own descriptors then begin at 0, which is as good as any.
+        os.close(0)
         results.write(json.dumps({"new tree": summary(new_tree())}) + "\n")
         for index, case in enumerate(json.loads(pathlib.Path(cases_path).read_text())):
             results.write(json.dumps({"started": index}) + "\n")

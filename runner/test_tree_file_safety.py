@@ -386,6 +386,36 @@ def test_filtered_data_whose_chunks_are_all_written_are_read(valid_file, filters
     assert run_in_child(body, path=str(valid_file)) == {"returned": values.tolist()}
 
 
+def data_in_layout(group, values, layout):
+    """An edit that stores `values` as the group's data set in an HDF5 layout of storage."""
+
+    def edit(file):
+        del file[group][" data"]
+        properties = h5py.h5p.create(h5py.h5p.DATASET_CREATE)
+        if layout == h5py.h5d.CHUNKED:
+            properties.set_chunk((4,))
+        else:
+            properties.set_layout(layout)
+        space = h5py.h5s.create_simple(values.shape)
+        stored = h5py.h5d.create(file[group].id, b" data", h5py.h5t.py_create(values.dtype), space, properties)
+        stored.write(h5py.h5s.ALL, h5py.h5s.ALL, values)
+
+    return edit
+
+
+# HDF5 keeps a small data set's values in its header (compact), a large one's in one block
+# or in chunks: each is read alike.
+@pytest.mark.parametrize(
+    "layout", [h5py.h5d.COMPACT, h5py.h5d.CONTIGUOUS, h5py.h5d.CHUNKED], ids=["compact", "contiguous", "chunked"]
+)
+def test_data_kept_in_each_hdf5_layout_is_read(valid_file, layout):
+    values = np.arange(10, 20, dtype=np.int32)
+    with h5py.File(valid_file, "r+") as file:
+        data_in_layout("a", values, layout)(file)
+        assert file["a/ data"].id.get_create_plist().get_layout() == layout
+    np.testing.assert_array_equal(core_bindings.read_tree(str(valid_file)).data(), values)
+
+
 def test_data_stored_in_the_other_byte_order_is_read_as_its_values(valid_file):
     with h5py.File(valid_file, "r+") as file:
         replace_data("a", np.arange(10, 20, dtype=">i4"))(file)
