@@ -111,7 +111,6 @@ void test_detach_3()
     detached->detach();
     const std::string path = nodes[19]->path();
     expectedPath.str("");
-    expectedPath.clear();
     expectedPath << 5;
     for (size_t j = 6; j < nodes.size(); ++j) {
         expectedPath << "/" << j;
