@@ -10,7 +10,6 @@ the Debian packages; the normal set-up builds a debug build that SUITE_BUILD_DIR
 and refuses the sanitizer build."""
 
 import os
-import pathlib
 import re
 import shutil
 import signal
@@ -184,24 +183,21 @@ def wait_for(what, condition, process):
 
 
 @pytest.mark.parametrize(
-    ("moving", "settings", "made"),
+    ("moving", "arguments", "folder_setting", "made"),
     [
-        pytest.param("moved", {}, "CMake made it in {was}/build", id="a-moved-clone"),
-        pytest.param("copied", {}, "CMake made it in {was}/build", id="a-copied-clone"),
-        pytest.param(
-            "moved", {"SUITE_BUILD_DIR": "{tmp}/builds/normal"}, "CMake made it for the sources in {was}",
-            id="a-moved-clone-whose-build-folder-stays",
-        ),
-        pytest.param(
-            "moved", {"SUITE_DEBUG_BUILD_DIR": "{tmp}/builds/debug", "arguments": "--debug"},
-            "CMake made it for the sources in {was}", id="the-debug-build",
-        ),
+        pytest.param("moved", [], None, "CMake made it in {was}/build", id="a-moved-clone"),
+        pytest.param("copied", [], None, "CMake made it in {was}/build", id="a-copied-clone"),
+        pytest.param("moved", [], "SUITE_BUILD_DIR", "CMake made it for the sources in {was}",
+                     id="a-moved-clone-whose-build-folder-stays"),
+        pytest.param("moved", ["--debug"], "SUITE_DEBUG_BUILD_DIR", "CMake made it for the sources in {was}",
+                     id="the-debug-build"),
     ],
 )
-def test_a_build_folder_that_cmake_made_in_another_place_is_started_anew(copy, tmp_path, moving, settings, made):
-    arguments = [settings.pop("arguments")] if "arguments" in settings else []
-    settings = {name: value.format(tmp=tmp_path) for name, value in settings.items()}
-    build = pathlib.Path(next(iter(settings.values()), None) or copy / "build")
+def test_a_build_folder_that_cmake_made_in_another_place_is_started_anew(
+    copy, tmp_path, moving, arguments, folder_setting, made
+):
+    # A build folder inside the clone moves with it; one that a setting names stays.
+    settings = {folder_setting: str(tmp_path / "builds" / "kept")} if folder_setting else {}
     first = run_setup(copy, *arguments, **settings)
     assert first.returncode == 0, first.stdout + first.stderr
     there = tmp_path / "elsewhere ü" / "copy"
@@ -210,8 +206,7 @@ def test_a_build_folder_that_cmake_made_in_another_place_is_started_anew(copy, t
         copy.rename(there)
     else:
         shutil.copytree(copy, there, symlinks=True)
-    if build.is_relative_to(copy):
-        build = there / build.relative_to(copy)
+    build = tmp_path / "builds" / "kept" if folder_setting else there / "build"
     (build / "built").unlink()
     again = run_setup(there, *arguments, **settings)
     assert again.returncode == 0, again.stdout + again.stderr

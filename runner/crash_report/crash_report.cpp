@@ -3,9 +3,9 @@
 // in hex>\n", to the descriptor it was given, for the runner to name the functions; the signal
 // then ends the process as it would have without the handler. Every frame's address is where
 // a call returns to, but that of the instruction the signal interrupted, whose line ends in
-// "\tpc". A stack deeper than the frames kept (a recursion without end overflows it) keeps its
-// innermost and its outermost frames, where the test function lies below the interpreter's,
-// and a line "left out\t<count in hex>\n" between them.
+// "\tpc". Of a stack deeper than the frames kept (a recursion without end overflows it) come its
+// innermost and its outermost frames, among which the test function's lies, just inside the
+// interpreter's, and between them a line "left out\t<count in hex>\n".
 
 #include <dlfcn.h>
 #include <signal.h>
