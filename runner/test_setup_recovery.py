@@ -32,7 +32,9 @@ copy=$(cd "$(dirname "$0")" && while [ ! -f CMakeLists.txt ] && [ "$PWD" != / ];
 hold() {
     [ -f "$copy/hold-$1" ] || return 0
     touch "$copy/holding-$1"
-    for _ in $(seq 600); do [ -f "$copy/hold-$1" ] || return 0; sleep 0.05; done
+    # No child but the sleep: Ctrl-C in any other would let the hold end as if released.
+    local tick
+    for ((tick = 0; tick < 600; tick++)); do [ -f "$copy/hold-$1" ] || return 0; sleep 0.05; done
 }
 case "$*" in
     *python_implementation*) echo "${STAND_IN_IS:-CPython 3.10.13}" ;;
@@ -54,7 +56,7 @@ project(setup_check LANGUAGES NONE)
 file(WRITE ${CMAKE_BINARY_DIR}/configured-for ${Python_EXECUTABLE})
 if(EXISTS ${CMAKE_SOURCE_DIR}/hold-configuration)
   file(WRITE ${CMAKE_SOURCE_DIR}/holding-configuration "")
-  execute_process(COMMAND sh -c "for i in $(seq 600); do [ -f hold-configuration ] || exit 0; sleep 0.05; done"
+  execute_process(COMMAND sh -c "i=0; while [ $i -lt 600 ] && [ -f hold-configuration ]; do sleep 0.05; i=$((i + 1)); done"
                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/fail-configuration)
