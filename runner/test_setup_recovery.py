@@ -315,7 +315,10 @@ def test_a_python_that_is_no_cpython_3_10_is_refused_saying_what_it_is(copy, set
 STAND_IN_PACKAGE_TOOLS = {
     "dpkg-query": """#!/bin/sh
 copy=$(dirname "$0")/..
-grep -qx "$3" "$copy/installed" && printf 'install ok installed'
+shift 2
+for package; do
+    grep -qx "$package" "$copy/installed" && printf '%s install ok installed\\n' "$package"
+done
 exit 0
 """,
     "apt-get": """#!/bin/sh

@@ -26,10 +26,13 @@ timed() {
 # Prints a phase's line, "[script] phase: seconds s", " (failed)" after it for a non-zero
 # status, and records its end.
 phase_ended() {
-    local phase=$1 start=$2 status=$3 seconds failed=""
-    seconds=$(awk -v start="$start" -v end="$EPOCHREALTIME" 'BEGIN { printf "%.1f", end - start }')
+    local phase=$1 start=$2 status=$3 seconds tenths failed=""
+    # In tenths of a second, from the microseconds of EPOCHREALTIME (whose point is the
+    # locale's), rounded.
+    tenths=$(( (${EPOCHREALTIME//[.,]/} - ${start//[.,]/} + 50000) / 100000 ))
+    seconds="$((tenths / 10)).$((tenths % 10))"
     [ "$status" -eq 0 ] || failed=" (failed)"
-    printf '[%s] %s: %s s%s\n' "$(basename "$0")" "$phase" "$seconds" "$failed"
+    printf '[%s] %s: %s s%s\n' "${0##*/}" "$phase" "$seconds" "$failed"
     [ -z "${SUITE_PHASE_TIMES:-}" ] || printf 'ended\t%s\t%s\t%s\n' "$seconds" "$status" "$phase" >> "$SUITE_PHASE_TIMES"
 }
 
