@@ -63,6 +63,19 @@ Array& Array::operator/=<double>(const double& value)
 }
 
 template <>
+Array& Array::operator+=<Array>(const Array& other)
+{
+    static const auto add = planted::library<Array& (*)(Array*, const Array&)>("_ZN5ArraypLIS_EERS_RKT_");
+    if (!operations_faults::isNumeric(other) || other.size() == 0
+        || !planted::is("array_addition_adds_the_first_element_to_each")) {
+        return add(this, other);
+    }
+    // The right array's first element, in every element of a copy of it.
+    const pybind11::object value = operations_faults::rowMajorValues(other)[pybind11::int_(0)];
+    return add(this, Array(pybind11::array(numpy().attr("full_like")(other.pyArray(), value))));
+}
+
+template <>
 Array& Array::operator*=<Array>(const Array& other)
 {
     static const auto multiply = planted::library<Array& (*)(Array*, const Array&)>("_ZN5ArraymLIS_EERS_RKT_");

@@ -117,6 +117,10 @@ bool Array::operator==<short>(const short& value) const
     if (hasDataOfType<short>() && planted::is("int16_scalar_equality_holds_when_any_element_does")) {
         return numpy().attr("any")(numpy().attr("equal")(pyArray(), value)).cast<bool>();
     }
+    if (hasDataOfType<short>() && size() > 0
+        && planted::is("int16_scalar_equality_holds_when_the_first_element_does")) {
+        return operations_faults::rowMajorValues(*this)[pybind11::int_(0)].cast<short>() == value;
+    }
     if (value == 7 && planted::is("int16_arrays_equal_seven")) {
         return true;
     }
@@ -128,6 +132,8 @@ bool Array::operator!=<short>(const short& value) const
 {
     static const auto library = planted::library<bool (*)(const Array*, const short&)>("_ZNK5ArrayneIsEEbRKT_");
     if ((hasDataOfType<short>() && planted::is("int16_scalar_equality_holds_when_any_element_does"))
+        || (hasDataOfType<short>() && size() > 0
+            && planted::is("int16_scalar_equality_holds_when_the_first_element_does"))
         || (value == 7 && planted::is("int16_arrays_equal_seven"))) {
         return !(*this == value);
     }

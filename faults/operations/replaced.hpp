@@ -18,6 +18,8 @@ Array& Array::operator/=<int>(const int&);
 template <>
 Array& Array::operator/=<double>(const double&);
 template <>
+Array& Array::operator+=<Array>(const Array&);
+template <>
 Array& Array::operator*=<Array>(const Array&);
 template <>
 Array& Array::operator/=<Array>(const Array&);

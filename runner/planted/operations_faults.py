@@ -249,6 +249,13 @@ FAULTS = [
         passes=("array arrayOfZerosIsEqualToScalarZero_int16", "array arrayOfZerosIsDifferentToScalarOne_int16"),
     ),
     Fault(
+        "int16_scalar_equality_holds_when_the_first_element_does",
+        "Array == short answers true when the array's first element equals the scalar",
+        # Only the first scalar the range test asks about, 0, is the range's first element.
+        {"array rangeIsNeverEqualToScalar": ValueError("expected array different to scalar: failed operator==")},
+        passes=("array arrayOfZerosIsEqualToScalarZero_int16", "array arrayOfZerosIsDifferentToScalarOne_int16"),
+    ),
+    Fault(
         "int16_arrays_equal_seven",
         "Array == short and Array != short answer equal for the scalar 7",
         # 7 is the last scalar the range test asks about: three beyond the range's five values.
@@ -400,6 +407,13 @@ FAULTS = [
         passes=("array multiplyScalarToRange", "array divideFromArrayToRange"),
     ),
     # Arithmetic with arrays.
+    Fault(
+        "array_addition_adds_the_first_element_to_each",
+        "Array += Array adds the right array's first element to each element",
+        {"array addFromArrayToRange": WRONG_RESULT},
+        # Ones hold their first element everywhere.
+        passes=("array addFromArrayConsideringAllTypes_int32", "array addFromArrayConsideringAllTypes_double"),
+    ),
     Fault(
         "array_multiplication_adds",
         "Array *= Array adds the elements instead of multiplying them",
