@@ -27,6 +27,11 @@ std::atomic<long>* sharedCount()
 
 std::atomic<long>& uses = *sharedCount();
 
+// This process's own count: a forked process counts on from its copy. The runner's call
+// worker makes calls ahead of the items that report them, and reads it around each call, so
+// that a call whose item never reports it counts nothing.
+std::atomic<long> usesHere{0};
+
 // Read at each use: a process forked after the faults were loaded, by a server of children
 // that plant one fault each, names its own.
 const char* plantedFault()
@@ -45,6 +50,7 @@ bool is(const char* fault)
         return false;
     }
     ++uses;
+    ++usesHere;
     return true;
 }
 
@@ -66,5 +72,7 @@ const void* objectOf(const void* address)
 
 }  // namespace planted
 
-// How often the planted fault changed what the library did, read by the test runner.
+// How often the planted fault changed what the library did, read by the test runner: in this
+// process and those it forked, and in this process alone.
 extern "C" __attribute__((visibility("default"))) long planted_fault_uses() { return uses.load(); }
+extern "C" __attribute__((visibility("default"))) long planted_fault_uses_here() { return usesHere.load(); }

@@ -18,11 +18,13 @@ frames that lie in the build.
 A call's time is its own: the worker reports when each call starts, and --call-timeout bounds
 the time from there (CLOCK_MONOTONIC is one clock for every process). The worker's start and
 the gaps between its calls, which take milliseconds, have a bound of the runner's own,
-WORKER_BOUND_SECONDS, whose end is the runner's error, not the call's failure. The calls that
-need a working directory of their own get one inside the worker's directory, which the test
-process makes and removes when the worker ends, however it ends. The worker needs nothing
-that a platform may lack (child_wait): where pidfd_open is refused, as under valgrind, it
-works the same. At the session's end it ends by itself, as its plan ends, and is killed only
+WORKER_BOUND_SECONDS, whose end is the runner's error (RunnerError), not the call's failure.
+An exception raised in the test process during the wait for an outcome (another plugin's
+timeout, Ctrl-C) ends the worker as a hang ends it, having kept what the call had written. The
+calls that need a working directory of their own get one inside the worker's directory, which
+the test process makes and removes when the worker ends, however it ends. The worker needs
+nothing that a platform may lack (child_wait): where pidfd_open is refused, as under valgrind,
+it works the same. At the session's end it ends by itself, as its plan ends, and is killed only
 if it has not within ENDING_SECONDS: a process that valgrind watches then writes its
 summary."""
 
@@ -57,8 +59,19 @@ ENDING_SECONDS = 10
 # ended the worker; `ended` then says how ("crashed: SIGSEGV (segmentation fault)", "did not
 # return within 60 s"), and `stack` where in C++ it crashed. `printed` and `errors` are what
 # the call wrote to its standard output and error; `seconds` how long it took, where it
-# returned.
-Outcome = collections.namedtuple("Outcome", "answer ended stack printed errors seconds")
+# returned; `uses` what the Calls' counter counted during the call (0 without one).
+Outcome = collections.namedtuple("Outcome", "answer ended stack printed errors seconds uses")
+
+# A count of what calls do, as Calls reads it around each call: `here()` counts in the process
+# that reads it alone (a forked process counts on from its copy), `everywhere()` in a process
+# and in those it forks alike, which tells the test process what a call that ended its worker
+# did.
+Counter = collections.namedtuple("Counter", "here everywhere")
+
+
+class RunnerError(RuntimeError):
+    """A failure of the runner's own, not of a call: the worker could not start, or failed."""
+
 
 # The frames of a crash's stack that lie in the build's objects, innermost first, each
 # (position, "function (object+offset)"): its position counts every frame of the stack from
@@ -84,33 +97,56 @@ def _exit_text(status):
 class Calls:
     """The calls of this process's items, made by a worker: in the worker, `answer(case)`
     makes the call `case` (in a new working directory where `needs_directory(case)`) and
-    returns what the test process is to know of how it went."""
+    returns what the test process is to know of how it went. `counter`, a Counter or None, is
+    read around each call.
 
-    def __init__(self, answer, needs_directory):
+    `stopped` is what the call asked for last had done when an exception stopped the wait for
+    its outcome: an Outcome without an answer or an end, with what the call had written and its
+    uses (nothing where it had not started), or None."""
+
+    def __init__(self, answer, needs_directory, counter=None):
         self.answer = answer
         self.needs_directory = needs_directory
+        self.counter = counter
         self.worker = None
+        self.stopped = None
 
     def outcome(self, case, upcoming, timeout):
         """How the call `case` ended; `upcoming()` gives the calls that pytest is to run after
         it, as far as it is known, for the worker to make next."""
+        self.stopped = None
         try:
             for _ in range(2):
                 if self.worker is None or not self.worker.expects(case):
                     if self.worker is None or not self.worker.idle():
                         self.close()
-                        self.worker = Worker(self.answer, self.needs_directory)
+                        self.worker = Worker(self.answer, self.needs_directory, self.counter)
                     self.worker.plan([case, *upcoming()])
-                outcome = self.worker.outcome(case, timeout)
+                worker = self.worker
+                outcome = worker.outcome(case, timeout)
                 if outcome is None or outcome.ended:
                     self.close()
                 if outcome is not None:
-                    return outcome
-            raise RuntimeError(f"the runner's call worker ended twice before it made {case}")
+                    return self._counted(outcome, worker)
+            raise RunnerError(f"the runner's call worker ended twice before it made {case}")
         except BaseException:
-            # Ctrl-C, above all: the call may never return, and the worker must not outlive it.
+            # Ctrl-C, or another plugin's timeout: the call may never return, and the worker
+            # must not outlive it.
+            worker = self.worker
+            written = worker.written_by(case) if worker else None
             self.close()
+            self.stopped = self._counted(written, worker) if written else None
             raise
+
+    def _counted(self, outcome, worker):
+        """The outcome with its uses: those that the worker reported, or for a call that ended
+        (or was stopped in) the worker, now dead, what the count everywhere gained from the
+        call's start."""
+        if outcome.uses is not None:
+            return outcome
+        if self.counter is None:
+            return outcome._replace(uses=0)
+        return outcome._replace(uses=self.counter.everywhere() - worker.making["everywhere"])
 
     def close(self, let_end=False):
         """Ends the worker: at once, or with `let_end` as its plan ends (see Worker.close)."""
@@ -122,14 +158,14 @@ class Calls:
 class Worker:
     """A forked copy of this process that makes the calls of its plan in their order."""
 
-    def __init__(self, answer, needs_directory):
+    def __init__(self, answer, needs_directory, counter):
         # What the worker owns, released in the reverse order when it ends, or at once when a
         # step of its start fails: no process, descriptor or directory outlives it.
         with contextlib.ExitStack() as owned:
             try:
-                self._start(answer, needs_directory, owned)
+                self._start(answer, needs_directory, counter, owned)
             except OSError as error:
-                raise RuntimeError(f"the runner could not start its call worker: {error}") from error
+                raise RunnerError(f"the runner could not start its call worker: {error}") from error
             self._owned = owned.pop_all()
         self.expected = collections.deque()  # the planned calls that pytest has yet to ask for
         self.pending = b""
@@ -137,7 +173,7 @@ class Worker:
         self.since = time.monotonic()  # when the worker started, was last given a plan, or ended a call
         self.done = {}  # case -> the report of its end, not yet asked for
 
-    def _start(self, answer, needs_directory, owned):
+    def _start(self, answer, needs_directory, counter, owned):
         self.directory = tempfile.mkdtemp(prefix="suite-calls-")
         owned.callback(shutil.rmtree, self.directory, ignore_errors=True)
         self.files = {}
@@ -156,8 +192,8 @@ class Worker:
             sys.stderr.flush()
             pid = os.fork()
             if pid == 0:
-                _worker_process(answer, needs_directory, plan_read, report_write, self.files, self.directory,
-                                (self.plans, self.reports))
+                _worker_process(answer, needs_directory, counter, plan_read, report_write, self.files,
+                                self.directory, (self.plans, self.reports))
             self.child = child_wait.Child(pid)
             owned.callback(self.child.kill)
 
@@ -214,7 +250,7 @@ class Worker:
                 if self.making is not making:
                     return None  # it went on as the time ran out: a new worker makes the call
                 if making is None:
-                    raise RuntimeError(
+                    raise RunnerError(
                         f"the runner's call worker did not start {case} within {WORKER_BOUND_SECONDS} s of its own "
                         "start, of its plan or of the call before: the runner's bound on these, not --call-timeout"
                     )
@@ -225,9 +261,25 @@ class Worker:
             return self._ended(_exit_text(self.child.status), crash_stack(self._text("crash", 0)))
         report = self.done.pop(case)
         if "error" in report:
-            raise RuntimeError(f"the runner failed in its call worker, making {case}:\n{report['error']}")
+            raise RunnerError(f"the runner failed in its call worker, making {case}:\n{report['error']}")
+        return self._returned(report)
+
+    def _returned(self, report):
+        """The outcome of a call that returned, from the report of its end."""
         printed, errors = (self._text(name, start, end) for name, (start, end) in zip(_STREAMS, report["spans"]))
-        return Outcome(report["answer"], None, NO_STACK, printed, errors, report["seconds"])
+        return Outcome(report["answer"], None, NO_STACK, printed, errors, report["seconds"], report.get("uses", 0))
+
+    def written_by(self, case):
+        """What the call `case` has done so far, as the test process stops waiting for it: the
+        outcome of a call that returned, the text of one under way (uses None, as for a call
+        that ends the worker), or None for one not started."""
+        with contextlib.suppress(OSError, RunnerError):
+            self._take_reports(child_wait.read_all_ready(self.reports))
+        if case in self.done and "error" not in self.done[case]:
+            return self._returned(self.done[case])
+        if self.making is None or self.making["started"] != case:
+            return None
+        return self._ended(None, NO_STACK)
 
     def _take_reports(self, received):
         """Takes in what the worker reported; False for the end of its reports."""
@@ -243,13 +295,13 @@ class Worker:
                 self.since = max(self.since, report["at"])
                 self.done[report.pop("done")] = report
             else:
-                raise RuntimeError(f"the runner's call worker failed:\n{report['error']}")
+                raise RunnerError(f"the runner's call worker failed:\n{report['error']}")
         return True
 
     def _ended(self, how, stack):
         """The outcome of the call that ended the worker, with what it wrote."""
         printed, errors = (self._text(name, start) for name, start in zip(_STREAMS, self.making["from"]))
-        return Outcome(None, how, stack, printed, errors, None)
+        return Outcome(None, how, stack, printed, errors, None, None)
 
     def _text(self, name, start, end=None):
         """What the calls wrote to the file `name` from `start` to `end`, or to its end."""
@@ -271,13 +323,13 @@ class Worker:
             self._owned.close()
 
 
-def _worker_process(answer, needs_directory, plans, reports, files, directory, test_process_ends):
+def _worker_process(answer, needs_directory, counter, plans, reports, files, directory, test_process_ends):
     """The worker, in the forked process: it never returns."""
     status = 1
     try:
         for descriptor in test_process_ends:
             os.close(descriptor)
-        _serve(answer, needs_directory, plans, reports, files, directory)
+        _serve(answer, needs_directory, counter, plans, reports, files, directory)
         status = 0
     except BaseException:  # noqa: BLE001 - reported to the test process
         os.write(reports, json.dumps({"error": traceback.format_exc()}).encode() + b"\n")
@@ -286,7 +338,7 @@ def _worker_process(answer, needs_directory, plans, reports, files, directory, t
         os._exit(status)
 
 
-def _serve(answer, needs_directory, plans, reports, files, directory):
+def _serve(answer, needs_directory, counter, plans, reports, files, directory):
     libc = ctypes.CDLL(None, use_errno=True)
     # The worker ends with the test process, however that ends; Ctrl-C is the test process's
     # to handle, which then ends the worker.
@@ -314,17 +366,21 @@ def _serve(answer, needs_directory, plans, reports, files, directory):
     with os.fdopen(0, "rb") as incoming, os.fdopen(reports, "wb", buffering=0) as outgoing:
         for plan in incoming:
             for case in json.loads(plan):
-                outgoing.write(_made(answer, case, directory if needs_directory(case) else None, outgoing))
+                outgoing.write(_made(answer, case, directory if needs_directory(case) else None, counter, outgoing))
 
 
-def _made(answer, case, directory, outgoing):
+def _made(answer, case, directory, counter, outgoing):
     """Makes the call `case` (in a new working directory inside `directory`, where given),
     having reported its start; the report of its end."""
     spans = [os.lseek(descriptor, 0, os.SEEK_CUR) for descriptor in (1, 2)]
     report = {"done": case}
+    start = {"started": case, "from": spans}
+    if counter:
+        start["everywhere"] = counter.everywhere()
+        before = counter.here()
     with working_directory(directory is not None, directory):
-        started = time.monotonic()
-        outgoing.write(json.dumps({"started": case, "from": spans, "at": started}).encode() + b"\n")
+        start["at"] = started = time.monotonic()
+        outgoing.write(json.dumps(start).encode() + b"\n")
         try:
             report["answer"] = answer(case)
         except Exception:  # noqa: BLE001 - the runner's own failure, for the test process to show
@@ -332,6 +388,8 @@ def _made(answer, case, directory, outgoing):
         finally:
             report["at"] = time.monotonic()
             report["seconds"] = report["at"] - started
+            if counter:
+                report["uses"] = counter.here() - before
             sys.stdout.flush()
             sys.stderr.flush()
     report["spans"] = [[start, os.lseek(descriptor, 0, os.SEEK_CUR)] for start, descriptor in zip(spans, (1, 2))]

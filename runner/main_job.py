@@ -89,6 +89,20 @@ def pytest_runtest_makereport(item, call):
     return report
 
 
+def pytest_report_collectionfinish(config, items):
+    # pytest-repeat's --count repeats Python test functions alone (through their parameters),
+    # which the suite's items are not. Said as a line, not a warning, which -W error would make
+    # an error.
+    count = getattr(config.option, "count", None)
+    suite = sys.modules.get("test_suite")
+    if not isinstance(count, int) or count <= 1 or suite is None:
+        return None
+    calls = sum(isinstance(item, suite.RegisteredCall) for item in items)
+    if not calls:
+        return None
+    return f"--count {count} repeats Python test functions only: the suite's {calls} item(s) run once each"
+
+
 def pytest_pycollect_makemodule(module_path, parent):
     if module_path == SUITE_FILE:
         import test_suite  # noqa: PLC0415 - needs the built modules, which conftest makes importable

@@ -2,14 +2,16 @@
 process whichever way the call ends; a call that crashes, exits or never returns ends the
 worker alone, with what it had written, and the calls planned after it are made by a new
 one, also where the call's own children outlive it; the bound is the call's own; a call's
-directory is removed however it ends, and the worker's wherever it is killed; the runner's
-own failures, in a call, at the worker's start or in the gaps between calls, are errors that
-say so and leave no process, descriptor or directory; and at the session's end the worker
-ends by itself."""
+directory is removed however it ends, and the worker's wherever it is killed; an exception
+raised during the wait (another plugin's timeout) ends the worker, keeping what the call had
+done; each outcome counts the uses of its own call alone; the runner's own failures, in a
+call, at the worker's start or in the gaps between calls, are errors that say so and leave no
+process, descriptor or directory; and at the session's end the worker ends by itself."""
 
 import ctypes
 import errno
 import itertools
+import mmap
 import os
 import pathlib
 import signal
@@ -64,6 +66,24 @@ def forks_then_crashes(case):
     os.kill(os.getpid(), signal.SIGSEGV)
 
 
+# A count of uses as the planted faults keep it: in each process alone, and in memory shared
+# with the processes forked after it was made.
+_USED_HERE = [0]
+_USED_EVERYWHERE = ctypes.c_long.from_buffer(mmap.mmap(-1, ctypes.sizeof(ctypes.c_long)))
+COUNTER = call_worker.Counter(lambda: _USED_HERE[0], lambda: _USED_EVERYWHERE.value)
+
+
+def uses_then(times, ending=lambda: None):
+    """A call that uses something `times` times, then ends as `ending()` ends it."""
+
+    def call(case):
+        _USED_HERE[0] += times
+        _USED_EVERYWHERE.value += times
+        ending()
+
+    return call
+
+
 def where_then(ending):
     """A call that writes its working directory, then ends as `ending()` ends it."""
 
@@ -86,6 +106,9 @@ CALLS = {
     "where, then is killed": where_then(lambda: os.kill(os.getpid(), signal.SIGKILL)),
     "where, then never returns": where_then(lambda: time.sleep(60)),
     "forks, then crashes": forks_then_crashes,
+    "uses 2": uses_then(2),
+    "uses 3, then crashes": uses_then(3, lambda: os.kill(os.getpid(), signal.SIGSEGV)),
+    "uses 4, then never returns": uses_then(4, lambda: time.sleep(60)),
 }
 
 
@@ -182,23 +205,25 @@ def _killed_having_made_it(*args, **kwargs):
     return made
 
 
-def _interrupted_in_a_while():
-    """Ctrl-C half a second from now, as the terminal would send it."""
+def _raised_in_a_while(error):
+    """`error` raised half a second from now by a signal's handler, as Ctrl-C raises
+    KeyboardInterrupt and pytest-timeout its failure."""
 
-    def interrupt(number, frame):
-        raise KeyboardInterrupt
+    def handler(number, frame):
+        raise error
 
-    signal.signal(signal.SIGALRM, interrupt)
+    signal.signal(signal.SIGALRM, handler)
     signal.setitimer(signal.ITIMER_REAL, 0.5)
 
 
 KILLS = {
     "making-its-directory": (
-        "where", lambda monkeypatch: monkeypatch.setattr(tempfile, "mkdtemp", _killed_having_made_it), RuntimeError,
+        "where", lambda monkeypatch: monkeypatch.setattr(tempfile, "mkdtemp", _killed_having_made_it),
+        call_worker.RunnerError,
     ),
     "in-its-call": ("where, then is killed", lambda monkeypatch: None, None),
     "at-its-bound": ("where, then never returns", lambda monkeypatch: None, None),
-    "by-ctrl-c": ("where, then never returns", lambda monkeypatch: _interrupted_in_a_while(), KeyboardInterrupt),
+    "by-ctrl-c": ("where, then never returns", lambda monkeypatch: _raised_in_a_while(KeyboardInterrupt()), KeyboardInterrupt),
 }
 
 
@@ -210,10 +235,53 @@ def test_a_worker_killed_at_any_point_leaves_no_directory(temporary, monkeypatch
     try:
         outcome = calls.outcome(case, list, 1)
         assert raised is None and outcome.ended, outcome
-    except (RuntimeError, KeyboardInterrupt) as error:
+    except (call_worker.RunnerError, KeyboardInterrupt) as error:
         assert type(error) is raised, error
     assert calls.worker is None
     assert list(temporary.iterdir()) == []
+
+
+class StoppedFromOutside(Exception):
+    pass
+
+
+# The call waited for, the calls planned before it after "answers", and what the call had
+# written and used when the wait was stopped (None: it had not started).
+STOPS = {
+    "in-its-call": ("never returns", [], ("before the hang\n", 0)),
+    "having-used": ("uses 4, then never returns", [], ("", 4)),
+    "before-its-start": ("answers#2", ["uses 2#skipped", "never returns#skipped"], None),
+}
+
+
+@pytest.mark.parametrize(("case", "before", "done"), STOPS.values(), ids=STOPS.keys())
+@in_child_process(timeout=60)
+def test_an_exception_during_the_wait_ends_the_worker_keeping_what_the_call_had_done(case, before, done):
+    calls = call_worker.Calls(answer, lambda case: False, COUNTER)
+    calls.outcome("answers", lambda: [*before, case], 30)
+    worker = calls.worker
+    _raised_in_a_while(StoppedFromOutside())
+    started = time.monotonic()
+    with pytest.raises(StoppedFromOutside):
+        calls.outcome(case, list, 30)
+    assert time.monotonic() - started < 10
+    assert worker.child.status is not None and calls.worker is None
+    assert (calls.stopped and (calls.stopped.printed, calls.stopped.uses)) == done
+    assert calls.outcome("answers#after", list, 30).answer == ["the answer", "answers#after"]
+    assert calls.stopped is None
+    calls.close()
+
+
+@pytest.mark.parametrize(("case", "uses"), [("uses 2", 2), ("uses 3, then crashes", 3), ("uses 4, then never returns", 4)])
+def test_an_outcome_counts_the_uses_of_its_call_alone(case, uses):
+    calls = call_worker.Calls(answer, lambda case: False, COUNTER)
+    try:
+        # The call planned before it is made ahead, and dropped when pytest skips its item.
+        calls.outcome("uses 2#first", lambda: ["uses 2#skipped", case, "uses 2#after"], 30)
+        assert calls.outcome(case, list, 0.5).uses == uses
+        assert calls.outcome("uses 2#after", list, 30).uses == 2
+    finally:
+        calls.close()
 
 
 def _failing(real, on_call):
@@ -261,7 +329,7 @@ def test_a_worker_that_cannot_start_is_an_error_that_says_why_and_leaves_nothing
     descriptors = sorted(os.listdir("/proc/self/fd"))
     calls = call_worker.Calls(answer, lambda case: False)
     monkeypatch.setattr(owner, name, replacement)
-    with pytest.raises(RuntimeError) as raised:
+    with pytest.raises(call_worker.RunnerError) as raised:
         calls.outcome("answers", list, 30)
     assert str(raised.value).startswith(message), raised.value
     if name == "CRASH_REPORT":
@@ -277,7 +345,7 @@ def test_a_worker_that_does_not_start_its_call_in_time_is_the_runners_error(monk
     monkeypatch.setattr(call_worker, "WORKER_BOUND_SECONDS", 0.5)
     calls = call_worker.Calls(answer, lambda case: time.sleep(30))
     started = time.monotonic()
-    with pytest.raises(RuntimeError) as raised:
+    with pytest.raises(call_worker.RunnerError) as raised:
         calls.outcome("answers", list, 30)
     assert str(raised.value).startswith("the runner's call worker did not start answers within 0.5 s of its own start")
     assert "not --call-timeout" in str(raised.value)
@@ -297,7 +365,7 @@ def test_at_the_sessions_end_the_worker_ends_by_itself_or_is_killed(calls, monke
 
 
 def test_the_runners_own_failure_in_a_call_is_an_error_naming_the_call(calls):
-    with pytest.raises(RuntimeError) as raised:
+    with pytest.raises(call_worker.RunnerError) as raised:
         calls.outcome("fails in the runner", list, 30)
     assert str(raised.value).startswith("the runner failed in its call worker, making fails in the runner:\n")
     assert "KeyError: 'fails in the runner'" in str(raised.value)

@@ -7,8 +7,10 @@ signature promises, or when it raises exactly the error that suite_expectations 
 The calls are made in a worker process (call_worker), one at a time, in the order of their
 items and ahead of pytest: a call that crashes or does not return within --call-timeout seconds
 of its start fails its own item, with the report of the sanitizer that aborted it, if one did
-(sanitizer_reports), and the next call gets a new worker. --calls-in-process makes them in the
-test process itself, as a debugger wants them.
+(sanitizer_reports), and the next call gets a new worker. Another plugin's failure raised while
+the item waits for its call (pytest-timeout's) ends the call as a hang is ended, and is reported
+as the call's end. --calls-in-process makes them in the test process itself, as a debugger wants
+them.
 
 The items are collected by the plugin main_job (the file is no module of test functions). A
 failing item reports, in a few lines, the call as made, the C++ function with its file and line,
@@ -18,12 +20,13 @@ import os
 import sys
 
 import pytest
-from _pytest._code.code import ReprEntry, ReprExceptionInfo, ReprFileLocation, ReprTraceback
+from _pytest._code.code import ReprEntry, ReprExceptionInfo, ReprFileLocation, ReprTraceback, Traceback
 
 import call_worker
 import cpp_sources
 import registered
 import sanitizer_reports
+from planted import by_hand
 from suite_expectations import EXPECTED_ERRORS
 
 
@@ -56,6 +59,9 @@ class RegisteredCall(pytest.Item):
         _CALLS[call.case_id] = call
         _NODE_IDS[call.case_id] = self.nodeid
         self.seconds = None  # how long the call took in the worker, where it returned
+        # What the planted fault's counter counted in this item's calls in the worker, over
+        # each of its runs (planted.by_hand adds it up).
+        self.uses_in_worker = 0
 
     def runtest(self):
         if self.config.getoption("calls_in_process"):
@@ -65,8 +71,16 @@ class RegisteredCall(pytest.Item):
         self.check_in_worker()
 
     def check_in_worker(self):
-        outcome = _calls().outcome(self.call.case_id, self.upcoming, self.config.getoption("call_timeout"))
+        calls = _calls(self.config)
+        try:
+            outcome = calls.outcome(self.call.case_id, self.upcoming, self.config.getoption("call_timeout"))
+        except (call_worker.RunnerError, pytest.exit.Exception, pytest.xfail.Exception):
+            raise
+        except (Exception, pytest.fail.Exception) as error:
+            # Raised during the wait by another plugin (pytest-timeout's signal): it ended the call.
+            self.stopped_by(error, calls.stopped)
         self.seconds = outcome.seconds
+        self.uses_in_worker += outcome.uses
         sys.stdout.write(outcome.printed)
         sys.stderr.write(outcome.errors)
         if outcome.ended:
@@ -76,6 +90,15 @@ class RegisteredCall(pytest.Item):
         if outcome.answer:
             summary, lines = outcome.answer
             raise CallFailed(summary, *(tuple(line) for line in lines))
+
+    def stopped_by(self, error, stopped):
+        """Fails the item of a call whose wait `error` stopped, with what the call had done."""
+        if stopped:
+            self.uses_in_worker += stopped.uses
+            sys.stdout.write(stopped.printed)
+            sys.stderr.write(stopped.errors)
+        how = f"stopped by {exception_text(error)}"
+        raise CallFailed(how, ("ended", how)) from error
 
     def upcoming(self):
         """The calls that pytest runs after this one, in their order: the registered calls
@@ -110,6 +133,15 @@ class RegisteredCall(pytest.Item):
     def display_name(self):
         """Submodule and name as a selection names them, with the copy flag."""
         return f"{self.call.submodule}.{registered.item_name(self.call)}"
+
+    def _traceback_filter(self, excinfo):
+        # The runner's own errors from runtest in: the frames of pytest and of the plugins that
+        # called it are none of theirs. Those between the first and the last in a line each, as
+        # pytest shows a test function's.
+        traceback = excinfo.traceback.cut(path=self.path).filter(excinfo)
+        if self.config.getoption("tbstyle") == "auto" and len(traceback) > 2:
+            traceback = Traceback((traceback[0], *(entry.with_repr_style("short") for entry in traceback[1:-1]), traceback[-1]))
+        return traceback
 
     def repr_failure(self, excinfo, style=None):
         if not isinstance(excinfo.value, CallFailed):
@@ -147,9 +179,11 @@ _NODE_IDS = {}
 _made_by_worker = []
 
 
-def _calls():
+def _calls(config):
     if not _made_by_worker:
-        _made_by_worker.append(call_worker.Calls(_answer, lambda case: works_in_a_new_directory(_CALLS[case])))
+        _made_by_worker.append(call_worker.Calls(
+            _answer, lambda case: works_in_a_new_directory(_CALLS[case]), by_hand.use_counter(config),
+        ))
     return _made_by_worker[0]
 
 
@@ -181,7 +215,9 @@ def called_as(call):
 
 def exception_text(error):
     kind = type(error)
-    name = kind.__qualname__ if kind.__module__ == "builtins" else f"{kind.__module__}.{kind.__qualname__}"
+    # pytest names its outcomes by their class alone ("Failed: Timeout"), as Python its built-ins.
+    short = kind.__module__ in ("builtins", "_pytest.outcomes")
+    name = kind.__qualname__ if short else f"{kind.__module__}.{kind.__qualname__}"
     return f"{name}: {error}"
 
 

@@ -1,8 +1,11 @@
 """A planted fault chosen by hand for a pytest run, loaded by pytest.ini in every run:
 --planted-fault NAME loads the fault object of NAME's topic into the process's global scope
 and sets PLANTED_FAULT before anything loads the library, as the children of the planted-fault
-tests do; --planted-faults lists the faults with their descriptions."""
+tests do; --planted-faults lists the faults with their descriptions. The summary counts the
+fault's uses in the items that ran, each time one ran: the call worker makes calls ahead of
+pytest, and those whose items never ran, or whose outcome was thrown away, count nothing."""
 
+import ctypes
 import json
 import os
 import subprocess
@@ -10,10 +13,12 @@ import sys
 
 import pytest
 
+import call_worker
 import planted
 import suite_paths
 
 _PLANTED = pytest.StashKey()
+_USES = pytest.StashKey()  # in the items that this process ran
 _WORKER_USES = pytest.StashKey()
 _UNREPORTED = pytest.StashKey()  # how many pytest-xdist workers ended without telling their count
 
@@ -51,7 +56,19 @@ def pytest_load_initial_conftests(early_config):
     fault = json.loads(answer.stdout)
     os.environ["PLANTED_FAULT"] = name
     objects = planted.load_faults(planted.shared_object(fault["topic"]))
+    for count in (objects.planted_fault_uses, objects.planted_fault_uses_here):
+        count.restype = ctypes.c_long
     early_config.stash[_PLANTED] = (name, fault, objects)
+    early_config.stash[_USES] = 0
+
+
+def use_counter(config):
+    """The count of the planted fault's uses for the call worker to read around each call, or
+    None where no fault is planted."""
+    if _PLANTED not in config.stash:
+        return None
+    objects = config.stash[_PLANTED][2]
+    return call_worker.Counter(objects.planted_fault_uses_here, objects.planted_fault_uses)
 
 
 def pytest_cmdline_main(config):
@@ -70,10 +87,24 @@ def pytest_report_header(config):
     return None
 
 
+@pytest.hookimpl(wrapper=True)
+def pytest_runtest_protocol(item):
+    if _PLANTED not in item.config.stash:
+        return (yield)
+    # The uses in this process (an item of the runner's own tests; a suite item's calls under
+    # --calls-in-process), and those of a suite item's calls in the call worker.
+    here = item.config.stash[_PLANTED][2].planted_fault_uses_here
+    start = here() + getattr(item, "uses_in_worker", 0)
+    try:
+        return (yield)
+    finally:
+        item.config.stash[_USES] += here() + getattr(item, "uses_in_worker", 0) - start
+
+
 def pytest_sessionfinish(session):
     # A pytest-xdist worker hands its count to the controller, which makes no calls itself.
     if _PLANTED in session.config.stash and hasattr(session.config, "workeroutput"):
-        session.config.workeroutput["planted_fault_uses"] = session.config.stash[_PLANTED][2].planted_fault_uses()
+        session.config.workeroutput["planted_fault_uses"] = session.config.stash[_USES]
 
 
 @pytest.hookimpl(optionalhook=True)
@@ -92,13 +123,13 @@ def pytest_testnodedown(node, error):
 def pytest_terminal_summary(terminalreporter, config):
     if _PLANTED not in config.stash:
         return
-    name, _, objects = config.stash[_PLANTED]
+    name = config.stash[_PLANTED][0]
     distributed = getattr(config.option, "dist", "no") != "no"
     if distributed and _WORKER_USES not in config.stash and _UNREPORTED not in config.stash:
         return  # interrupted before any pytest-xdist worker could tell its count
-    # The count of the calls made here, and in the processes forked to make them, or the
-    # pytest-xdist workers' counts, short of those that died.
-    uses = objects.planted_fault_uses() + config.stash.get(_WORKER_USES, 0)
+    # The count of the items that ran here, or the pytest-xdist workers' counts, short of those
+    # that died.
+    uses = config.stash[_USES] + config.stash.get(_WORKER_USES, 0)
     unreported = config.stash.get(_UNREPORTED, 0)
     untold = f" ({unreported} pytest-xdist worker(s) ended without reporting theirs)" if unreported else ""
     terminalreporter.write_line(f"planted fault {name} changed what the library did {uses} time(s){untold}")
