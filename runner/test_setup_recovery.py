@@ -1,120 +1,26 @@
-"""scripts/setup on a throwaway copy: a copy of the scripts beside a small CMake project, and a
-stand-in for CPython 3.10 that answers what set-up asks of an interpreter, makes a stand-in
-virtual environment and records pip's installs. Set-up stops on Ctrl-C at each step with a
-non-zero status, and the next run does again what did not finish; a build folder configured
-for another virtual environment is configured again, and one that CMake made in another place
-is started anew; a second set-up waits for the first that builds its folder or makes its
-virtual environment; a Python that is not CPython 3.10 is
-refused with what it is, and an absent one says nothing; the debug build asks for gdb among
-the Debian packages; the normal set-up builds a debug build that SUITE_BUILD_DIR names as it is,
-and refuses the sanitizer build."""
+"""scripts/setup on a throwaway copy (runner/throwaway_copy.py). Set-up stops on Ctrl-C at each
+step with a non-zero status, and the next run does again what did not finish; a build folder
+configured for another virtual environment is configured again, and one that CMake made in
+another place is started anew; a second set-up waits for the first that builds its folder or
+makes its virtual environment; a Python that is not CPython 3.10 is refused with what it is,
+and where none is found set-up says where it looked; the debug build asks for gdb among the
+Debian packages; the normal set-up builds a debug build that SUITE_BUILD_DIR names as it is,
+and refuses the sanitizer build. Set-up empties only folders of its own: a folder that it did
+not make is refused and left as it was, but for a CPython 3.10 virtual environment, which it
+fills as it stands."""
 
-import os
 import re
 import shutil
-import signal
 import subprocess
 import time
 
 import pytest
 
-from child_process import as_from_a_terminal
-from suite_paths import ROOT
+from throwaway_copy import (
+    BUILD_PACKAGES, TIME_BOUND_SECONDS, copy, environment, interrupted_setup, run_setup, stand_in_tools,
+)
 
 pytestmark = pytest.mark.build_independent
-
-TIME_BOUND_SECONDS = 60
-
-# Holds a step while the file "hold-<step>" is in the copy (30 s at most), after writing
-# "holding-<step>". A held virtual environment ends normally on SIGINT, as Python's venv may.
-STAND_IN_PYTHON = r"""#!/bin/bash
-copy=$(cd "$(dirname "$0")" && while [ ! -f CMakeLists.txt ] && [ "$PWD" != / ]; do cd ..; done; pwd)
-hold() {
-    [ -f "$copy/hold-$1" ] || return 0
-    touch "$copy/holding-$1"
-    # No child but the sleep: Ctrl-C in any other would let the hold end as if released.
-    local tick
-    for ((tick = 0; tick < 600; tick++)); do [ -f "$copy/hold-$1" ] || return 0; sleep 0.05; done
-}
-case "$*" in
-    *python_implementation*) echo "${STAND_IN_IS:-CPython 3.10.13}" ;;
-    "-m venv "*)
-        mkdir -p "$3/bin"
-        cp "$0" "$3/bin/python"
-        trap 'exit 0' INT
-        hold venv ;;
-    "-m pip install"*) hold pip; echo "$*" >> "$copy/pip-installs" ;;
-    "-m pybind11 --cmakedir") echo "$copy" ;;
-    *) echo "the stand-in Python cannot do: $*" >&2; exit 1 ;;
-esac
-"""
-
-# Configures after a hold, fails while "fail-configuration" is in the copy, writes the
-# interpreter it is configured for to "configured-for", and its build writes "built".
-PROJECT = """cmake_minimum_required(VERSION 3.18)
-project(setup_check LANGUAGES NONE)
-file(WRITE ${CMAKE_BINARY_DIR}/configured-for ${Python_EXECUTABLE})
-if(EXISTS ${CMAKE_SOURCE_DIR}/hold-configuration)
-  file(WRITE ${CMAKE_SOURCE_DIR}/holding-configuration "")
-  execute_process(COMMAND sh -c "i=0; while [ $i -lt 600 ] && [ -f hold-configuration ]; do sleep 0.05; i=$((i + 1)); done"
-                  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/fail-configuration)
-  message(FATAL_ERROR "told to fail")
-endif()
-add_custom_target(built ALL COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/built)
-"""
-
-
-@pytest.fixture
-def copy(awkward_folder):
-    copy = awkward_folder / "copy"
-    # The scripts, which set-up sources its helpers from.
-    shutil.copytree(ROOT / "scripts", copy / "scripts", ignore=shutil.ignore_patterns("__pycache__"))
-    (copy / "CMakeLists.txt").write_text(PROJECT)
-    (copy / "requirements.txt").write_text("numpy\n")
-    python = copy / "stand-in" / "python3.10"
-    python.parent.mkdir()
-    python.write_text(STAND_IN_PYTHON)
-    python.chmod(0o755)
-    return copy
-
-
-def environment(copy, **settings):
-    """An environment of its own, with no python3.10 on the PATH nor under PYENV_ROOT."""
-    variables = {
-        "PATH": f"{copy / 'path'}:/usr/local/bin:/usr/bin:/bin",
-        "HOME": str(copy),
-        "PYENV_ROOT": str(copy / "no-pyenv"),
-        "PYTHON310": str(copy / "stand-in" / "python3.10"),
-        "LANG": "C.UTF-8",
-    }
-    variables.update(settings)
-    return {name: value for name, value in variables.items() if value is not None}
-
-
-def run_setup(copy, *arguments, **settings):
-    return subprocess.run(
-        [copy / "scripts" / "setup", *arguments], cwd=copy, env=environment(copy, **settings),
-        capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
-    )
-
-
-def interrupted_setup(copy, step):
-    """Runs set-up until it holds at `step`, then Ctrl-C: SIGINT to its process group."""
-    (copy / f"hold-{step}").touch()
-    started = subprocess.Popen(
-        [copy / "scripts" / "setup"], cwd=copy, env=environment(copy),
-        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=as_from_a_terminal,
-    )
-    deadline = time.monotonic() + TIME_BOUND_SECONDS
-    while not (copy / f"holding-{step}").exists():
-        assert started.poll() is None and time.monotonic() < deadline, f"set-up never reached {step}"
-        time.sleep(0.05)
-    os.killpg(started.pid, signal.SIGINT)
-    output, _ = started.communicate(timeout=TIME_BOUND_SECONDS)
-    (copy / f"hold-{step}").unlink()
-    return started.returncode, output
 
 
 @pytest.mark.parametrize(
@@ -260,85 +166,106 @@ def test_a_second_setup_waits_for_the_first_saying_so_and_then_finds_the_work_do
     assert (copy / "build" / "built").exists()
 
 
-def stand_in_on_path(copy, answer):
-    """A python3.10 on the PATH: the stand-in answering `answer`, or a pyenv shim without it."""
-    path = copy / "path"
-    path.mkdir()
-    if answer is None:
-        shim = "#!/bin/sh\necho 'pyenv: python3.10: command not found' >&2\nexit 127\n"
-        (path / "python3.10").write_text(shim)
+MISSING_LIBRARY = "libmoved-away.so.1"
+
+
+@pytest.fixture(scope="module")
+def unloadable_program(tmp_path_factory):
+    """A program that the loader cannot start, as a copied interpreter whose libpython is not
+    beside it: the library it was linked with is gone."""
+    folder = tmp_path_factory.mktemp("unloadable")
+    (folder / "library.cpp").write_text("int answer() { return 0; }\n")
+    (folder / "main.cpp").write_text("int answer();\nint main() { return answer(); }\n")
+    library = folder / MISSING_LIBRARY
+    subprocess.run(["g++", "-shared", "-fPIC", f"-Wl,-soname,{MISSING_LIBRARY}", "-o", library, folder / "library.cpp"],
+                   check=True)
+    subprocess.run(["g++", "-o", folder / "program", folder / "main.cpp", library], check=True)
+    library.unlink()
+    return folder / "program"
+
+
+def stand_in_on_path(copy, kind, request):
+    """A python3.10 on the PATH: a pyenv shim without it ("shim"), a program that the loader
+    cannot start ("unloadable"), or one that answers `kind`."""
+    python = copy / "path" / "python3.10"
+    python.parent.mkdir()
+    if kind == "unloadable":
+        shutil.copy(request.getfixturevalue("unloadable_program"), python)
+    elif kind == "shim":
+        python.write_text("#!/bin/sh\necho 'pyenv: python3.10: command not found' >&2\nexit 127\n")
     else:
-        (path / "python3.10").write_text(f"#!/bin/sh\necho '{answer}'\n")
-    (path / "python3.10").chmod(0o755)
-    return path / "python3.10"
+        python.write_text(f"#!/bin/sh\necho '{kind}'\n")
+    python.chmod(0o755)
+    return python
+
+
+LOADER_ERROR = f"{{program}}: error while loading shared libraries: {MISSING_LIBRARY}: cannot open shared object file: No such file or directory"
+NOT_FOUND = "no CPython 3.10 found: install pyenv's 3.10.13 or set PYTHON310"
+PYENV_LOOKED_AT = "  pyenv's 3.10.13, {pyenv}: there is no such file"
 
 
 @pytest.mark.parametrize(
     ("settings", "on_path", "message"),
     [
         pytest.param(
-            {"STAND_IN_IS": "CPython 3.11.7"}, False,
-            "PYTHON310 is CPython 3.11.7 ({stand_in}): set it to a CPython 3.10", id="PYTHON310-another-version",
+            {"STAND_IN_IS": "CPython 3.11.7"}, None,
+            ["PYTHON310 is CPython 3.11.7 ({stand_in}): set it to a CPython 3.10"], id="PYTHON310-another-version",
         ),
         pytest.param(
-            {"STAND_IN_IS": "PyPy 3.10.14"}, False,
-            "PYTHON310 is PyPy 3.10.14 ({stand_in}): set it to a CPython 3.10", id="PYTHON310-another-implementation",
+            {"STAND_IN_IS": "PyPy 3.10.14"}, None,
+            ["PYTHON310 is PyPy 3.10.14 ({stand_in}): set it to a CPython 3.10"], id="PYTHON310-another-implementation",
         ),
         pytest.param(
-            {"PYTHON310": "/nonexistent/python3.10"}, False,
-            "PYTHON310 is /nonexistent/python3.10, which does not run as Python: set it to a CPython 3.10",
+            {"PYTHON310": "/nonexistent/python3.10"}, None,
+            ["PYTHON310 is /nonexistent/python3.10, which does not run as Python: set it to a CPython 3.10",
+             "  there is no such file"],
             id="PYTHON310-missing",
         ),
         pytest.param(
+            {"PYTHON310": "{unloadable}"}, None,
+            ["PYTHON310 is {unloadable}, which does not run as Python: set it to a CPython 3.10",
+             "  " + LOADER_ERROR.format(program="{unloadable}")],
+            id="PYTHON310-that-the-loader-cannot-start",
+        ),
+        pytest.param(
             {"PYTHON310": None}, None,
-            "no CPython 3.10 found: install pyenv's 3.10.13 or set PYTHON310", id="a-shim-without-python3.10",
+            [NOT_FOUND, "  python3.10 on the PATH: there is none", PYENV_LOOKED_AT], id="no-python3.10-anywhere",
+        ),
+        pytest.param(
+            {"PYTHON310": None}, "shim",
+            [NOT_FOUND, "  python3.10 on the PATH, {path_python}: it does not run as Python",
+             "      pyenv: python3.10: command not found", PYENV_LOOKED_AT],
+            id="a-shim-without-python3.10",
+        ),
+        pytest.param(
+            {"PYTHON310": None}, "unloadable",
+            [NOT_FOUND, "  python3.10 on the PATH, {path_python}: it does not run as Python",
+             "      " + LOADER_ERROR.format(program="{path_python}"), PYENV_LOOKED_AT],
+            id="python3.10-that-the-loader-cannot-start",
         ),
         pytest.param(
             {"PYTHON310": None}, "CPython 3.9.18",
-            "no CPython 3.10 found ({path_python} is CPython 3.9.18): install pyenv's 3.10.13 or set PYTHON310",
+            [NOT_FOUND, "  python3.10 on the PATH, {path_python}: CPython 3.9.18", PYENV_LOOKED_AT],
             id="python3.10-of-another-version",
         ),
     ],
 )
-def test_a_python_that_is_no_cpython_3_10_is_refused_saying_what_it_is(copy, settings, on_path, message):
-    path_python = stand_in_on_path(copy, on_path) if on_path is not False else None
-    refused = run_setup(copy, **settings)
+def test_a_python_that_is_no_cpython_3_10_is_refused_saying_what_it_is_and_where_setup_looked(
+    copy, request, settings, on_path, message
+):
+    path_python = stand_in_on_path(copy, on_path, request) if on_path else None
+    if path_python is None and shutil.which("python3.10", path=environment(copy)["PATH"]):
+        pytest.skip("this machine has a python3.10 on the PATH that set-up is given")
+    places = {"stand_in": copy / "stand-in" / "python3.10", "path_python": path_python,
+              "pyenv": copy / "no-pyenv" / "versions" / "3.10.13" / "bin" / "python3.10"}
+    if "{unloadable}" in str(settings):
+        places["unloadable"] = request.getfixturevalue("unloadable_program")
+    refused = run_setup(copy, **{name: value and value.format(**places) for name, value in settings.items()})
     assert refused.returncode == 1
-    expected = message.format(stand_in=copy / "stand-in" / "python3.10", path_python=path_python)
-    # That line alone: no shell error, nothing from an absent candidate.
-    assert refused.stderr == expected + "\n"
+    # Those lines alone, no shell error; and the phase that failed named where the output ends.
+    assert refused.stderr.splitlines() == [line.format(**places) for line in message]
+    assert re.fullmatch(r"\[setup\] virtual environment: \d+\.\d s \(failed\)", refused.stdout.splitlines()[-1]), refused.stdout
     assert not (copy / ".venv").exists()
-
-
-# Answer as dpkg-query and apt-get would, from and to files of the copy: "installed" lists the
-# packages installed, "apt-get-calls" records apt-get's calls.
-STAND_IN_PACKAGE_TOOLS = {
-    "dpkg-query": """#!/bin/sh
-copy=$(dirname "$0")/..
-shift 2
-for package; do
-    grep -qx "$package" "$copy/installed" && printf '%s install ok installed\\n' "$package"
-done
-exit 0
-""",
-    "apt-get": """#!/bin/sh
-echo "$*" >> "$(dirname "$0")/../apt-get-calls"
-""",
-    "sudo": """#!/bin/sh
-exec "$@"
-""",
-}
-BUILD_PACKAGES = ["libcgns-dev", "libhdf5-dev", "cmake", "g++", "make"]
-
-
-def stand_in_package_tools(copy, installed):
-    """dpkg-query, apt-get and sudo on the copy's PATH, with `installed` the packages installed."""
-    path = copy / "path"
-    path.mkdir()
-    for name, text in STAND_IN_PACKAGE_TOOLS.items():
-        (path / name).write_text(text)
-        (path / name).chmod(0o755)
-    (copy / "installed").write_text("".join(f"{package}\n" for package in installed))
 
 
 @pytest.mark.parametrize(
@@ -354,7 +281,7 @@ def stand_in_package_tools(copy, installed):
 def test_setup_installs_the_missing_debian_packages_of_its_build_and_gdb_for_the_debug_build(
     copy, arguments, installed, installs
 ):
-    stand_in_package_tools(copy, installed)
+    stand_in_tools(copy, installed)
     done = run_setup(copy, *arguments)
     assert done.returncode == 0, done.stdout + done.stderr
     calls = copy / "apt-get-calls"
@@ -393,7 +320,7 @@ BUILD_FOLDER_SETTINGS = {"": "SUITE_BUILD_DIR", "--sanitize": "SUITE_SANITIZE_BU
     ],
 )
 def test_a_build_folder_is_built_as_what_it_was_made_or_refused(copy, made_by, then, refusal):
-    stand_in_package_tools(copy, [*BUILD_PACKAGES, "gdb"])
+    stand_in_tools(copy, [*BUILD_PACKAGES, "gdb"])
     build = copy / "some-build"
     made = run_setup(copy, *filter(None, [made_by]), **{BUILD_FOLDER_SETTINGS[made_by]: str(build)})
     assert made.returncode == 0, made.stdout + made.stderr
@@ -408,3 +335,133 @@ def test_a_build_folder_is_built_as_what_it_was_made_or_refused(copy, made_by, t
         assert "configuring" not in again.stdout and "[setup] debug build: " in again.stdout, again.stdout
         assert (build / "built").exists()
     assert (build / "CMakeCache.txt").read_text() == cache
+
+
+def users_files(folder, copy):
+    """A folder of the user's files."""
+    (folder / "sub").mkdir(parents=True)
+    (folder / "precious.txt").write_text("keep\n")
+    (folder / "sub" / "data.csv").write_text("1,2\n")
+    return "holds files that set-up did not put there (precious.txt, sub)"
+
+
+def another_projects_build(folder, copy):
+    """Another project's CMake build folder, with a file of the user's in it."""
+    sources = folder.parent / "other-sources"
+    sources.mkdir()
+    (sources / "CMakeLists.txt").write_text("cmake_minimum_required(VERSION 3.18)\nproject(other NONE)\n")
+    subprocess.run(["cmake", "-S", sources, "-B", folder], check=True, capture_output=True)
+    (folder / "my-notes.txt").write_text("notes\n")
+    return f"is a CMake build folder of the sources in {sources}"
+
+
+def a_build_of_these_sources(folder, copy):
+    """A CMake build folder of the copy's sources that the user configured, not set-up."""
+    subprocess.run(["cmake", "-S", copy, "-B", folder], check=True, capture_output=True)
+    return f"is a CMake build folder of the sources in {copy} that set-up did not make"
+
+
+def another_pythons_environment(folder, copy):
+    """A virtual environment of CPython 3.11."""
+    (folder / "bin").mkdir(parents=True)
+    (folder / "pyvenv.cfg").write_text("version = 3.11.7\n")
+    (folder / "bin" / "python").write_text("#!/bin/sh\necho 'CPython 3.11.7'\n")
+    (folder / "bin" / "python").chmod(0o755)
+    return "is a virtual environment of CPython 3.11.7, not of CPython 3.10"
+
+
+def a_file(folder, copy):
+    folder.write_text("not a folder\n")
+    return "is not a folder"
+
+
+def contents(path):
+    """Every file and folder below `path` (or the file itself), with the files' bytes."""
+    if path.is_file():
+        return path.read_bytes()
+    return {str(entry.relative_to(path)): entry.is_file() and entry.read_bytes() for entry in path.rglob("*")}
+
+
+@pytest.mark.parametrize(
+    ("arguments", "setting", "default", "made", "phase"),
+    [
+        pytest.param([], "SUITE_VENV", ".venv", users_files, "virtual environment", id="SUITE_VENV-the-users-files"),
+        pytest.param([], None, ".venv", users_files, "virtual environment", id=".venv-the-users-files"),
+        pytest.param([], "SUITE_VENV", ".venv", another_pythons_environment, "virtual environment",
+                     id="SUITE_VENV-an-environment-of-another-python"),
+        pytest.param([], "SUITE_VENV", ".venv", a_file, "virtual environment", id="SUITE_VENV-a-file"),
+        pytest.param([], "SUITE_BUILD_DIR", "build", another_projects_build, "normal build",
+                     id="SUITE_BUILD_DIR-another-projects-build"),
+        pytest.param([], None, "build", a_build_of_these_sources, "normal build", id="build-configured-by-the-user"),
+        pytest.param(["--sanitize"], "SUITE_SANITIZE_BUILD_DIR", "build-sanitize", users_files, "sanitizer build",
+                     id="SUITE_SANITIZE_BUILD_DIR-the-users-files"),
+        pytest.param(["--debug"], "SUITE_DEBUG_BUILD_DIR", "build-debug", another_projects_build, "debug build",
+                     id="SUITE_DEBUG_BUILD_DIR-another-projects-build"),
+    ],
+)
+def test_a_folder_that_setup_did_not_make_is_refused_and_left_as_it_was(copy, arguments, setting, default, made, phase):
+    stand_in_tools(copy, [*BUILD_PACKAGES, "gdb"])
+    folder = copy.parent / "named" if setting else copy / default
+    found = made(folder, copy)
+    before = contents(folder)
+    refused = run_setup(copy, *arguments, **({setting: str(folder)} if setting else {}))
+    assert refused.returncode == 1, refused.stdout + refused.stderr
+    variable = setting or {".venv": "SUITE_VENV", "build": "SUITE_BUILD_DIR"}[default]
+    advice = f"name an empty or missing folder in {variable}, or remove {folder} yourself"
+    if folder.is_dir():
+        advice = "set-up empties no folder that it did not make: " + advice
+    subject = f"{setting} names {folder}, which" if setting else str(folder)
+    assert refused.stderr == f"{subject} {found}; {advice}\n"
+    assert re.fullmatch(rf"\[setup\] {phase}: \d+\.\d s \(failed\)", refused.stdout.splitlines()[-1]), refused.stdout
+    # Nothing in it changed, not even a lock file added.
+    assert contents(folder) == before
+
+
+@pytest.mark.parametrize("setting", [None, "SUITE_VENV"], ids=[".venv", "SUITE_VENV"])
+def test_a_cpython_3_10_environment_that_setup_did_not_make_is_filled_as_it_stands(copy, setting):
+    # Inside the copy, where its stand-in Python finds the copy.
+    folder = copy / "suite-env" if setting else copy / ".venv"
+    settings = {setting: str(folder)} if setting else {}
+    # As `python3.10 -m venv` leaves it, with a plugin that the user installed.
+    subprocess.run([copy / "stand-in" / "python3.10", "-m", "venv", folder], check=True)
+    (folder / "pyvenv.cfg").write_text("version = 3.10.13\n")
+    plugin = folder / "lib" / "python3.10" / "site-packages" / "pytest_timeout.py"
+    plugin.parent.mkdir(parents=True)
+    plugin.write_text("# the user's\n")
+    using = (
+        f"[setup] using {folder} as it stands, a CPython 3.10 virtual environment that set-up did not make: "
+        "it adds the packages of requirements.txt and keeps the rest\n"
+    )
+    # Its fill cut off by Ctrl-C is done again; it is never made anew.
+    status, output = interrupted_setup(copy, "pip", **settings)
+    assert status != 0 and using in output, output
+    filled = run_setup(copy, **settings)
+    assert filled.returncode == 0, filled.stdout + filled.stderr
+    assert using in filled.stdout and "[setup] installing Python packages from requirements.txt" in filled.stdout
+    assert "virtual environment " not in filled.stdout.replace(using, ""), filled.stdout
+    assert (copy / "pip-installs").read_text() == (
+        f"-m pip install -q --disable-pip-version-check -r {copy / 'requirements.txt'}\n"
+    )
+    assert plugin.read_text() == "# the user's\n"
+    assert not any((folder / mark).exists() for mark in (".setup-own", ".setup-made"))
+    assert (copy / "build" / "configured-for").read_text() == str(folder / "bin" / "python")
+    settled = run_setup(copy, **settings)
+    assert settled.returncode == 0 and using in settled.stdout and "installing" not in settled.stdout, settled.stdout
+
+
+def test_folders_that_setup_made_before_its_marker_are_still_its_own(copy, tmp_path):
+    first = run_setup(copy)
+    assert first.returncode == 0, first.stdout + first.stderr
+    for folder in (".venv", "build"):
+        (copy / folder / ".setup-own").unlink()
+    # An install of set-up's own cut off, and a build folder that CMake made in another place.
+    (copy / ".venv" / ".setup-installing").touch()
+    there = tmp_path / "moved"
+    copy.rename(there)
+    again = run_setup(there)
+    assert again.returncode == 0, again.stdout + again.stderr
+    assert (
+        f"[setup] making the virtual environment {there / '.venv'} anew: it was left unfinished or is not CPython 3.10\n"
+    ) in again.stdout
+    assert f"[setup] starting {there / 'build'} anew: CMake made it in {copy / 'build'}\n" in again.stdout
+    assert all((there / folder / ".setup-own").exists() for folder in (".venv", "build"))

@@ -1,0 +1,74 @@
+"""The entry scripts on a throwaway copy (runner/throwaway_copy.py): each finds the clone from its
+own path, whatever CDPATH holds; and scripts/run-checks and scripts/run-sanitized remove the
+folders they made for their temporary files however their output pipe closes, ending as a
+closed pipe ends a command, without a write error."""
+
+import pathlib
+import signal
+import subprocess
+
+import pytest
+
+from throwaway_copy import BUILD_PACKAGES, TIME_BOUND_SECONDS, copy, environment, held_run, stand_in_tools
+
+pytestmark = pytest.mark.build_independent
+
+
+@pytest.fixture
+def decoy(tmp_path):
+    """A folder that holds scripts/ and .ci/ of its own, where a cd steered by CDPATH would go."""
+    for folder in ("scripts", ".ci"):
+        (tmp_path / "decoy" / folder).mkdir(parents=True)
+    return tmp_path / "decoy"
+
+
+@pytest.mark.parametrize(
+    ("command", "ran"),
+    [
+        pytest.param(["scripts/setup"], None, id="setup"),
+        pytest.param(["scripts/run-suite", "-q"], "python-runs", id="run-suite"),
+        pytest.param(["scripts/run-checks"], "python-runs", id="run-checks"),
+        pytest.param(["scripts/run-sanitized"], "python-runs", id="run-sanitized"),
+        pytest.param(["scripts/debug-test", "node.test_detach_2"], "gdb-runs", id="debug-test"),
+        pytest.param(["scripts/benchmark"], "python-runs", id="benchmark"),
+        pytest.param([".ci/run"], "python-runs", id="ci"),
+    ],
+)
+@pytest.mark.parametrize("cdpath", [".:{decoy}", "{decoy}"], ids=["dot-first", "a-folder-with-scripts"])
+def test_each_entry_script_finds_the_clone_whatever_cdpath_holds(copy, decoy, command, ran, cdpath):
+    stand_in_tools(copy, [*BUILD_PACKAGES, "gdb"])
+    # Called by a relative path from the clone, as its README gives them.
+    done = subprocess.run(
+        command, cwd=copy, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+        env=environment(copy, CDPATH=cdpath.format(decoy=decoy), SUITE_CHECKS="normal"),
+    )
+    assert done.returncode == 0, done.stdout + done.stderr
+    assert "No such file" not in done.stdout + done.stderr
+    if ran:
+        # It went on past set-up, to what it runs.
+        assert (copy / ran).read_text(), f"{command[0]} ran nothing"
+    assert sorted(decoy.rglob("*")) == [decoy / ".ci", decoy / "scripts"]
+
+
+@pytest.mark.parametrize(
+    ("command", "step", "settings"),
+    [
+        pytest.param("run-checks", "configuration", {}, id="run-checks-during-set-up"),
+        pytest.param("run-checks", "pytest", {}, id="run-checks-during-pytest"),
+        # Then only the closing lines are left to write.
+        pytest.param("run-checks", "pytest", {"STAND_IN_LINES_AFTER": "0"}, id="run-checks-after-pytest"),
+        pytest.param("run-sanitized", "pytest", {}, id="run-sanitized-during-pytest"),
+    ],
+)
+def test_a_closed_output_pipe_still_removes_the_folders_of_temporary_files(copy, tmp_path, command, step, settings):
+    with open(tmp_path / "errors", "w") as errors:
+        started = held_run(copy, step, [copy / "scripts" / command], stderr=errors, SUITE_CHECKS="normal", **settings)
+        started.stdout.close()
+        (copy / f"hold-{step}").unlink()
+        started.wait(TIME_BOUND_SECONDS)
+    assert started.returncode == -signal.SIGPIPE
+    assert "write error" not in (tmp_path / "errors").read_text()
+    # The folder in memory, and the sanitizer's reports.
+    folders = set((copy / "temporary-folders").read_text().splitlines())
+    assert len(folders) == {"run-checks": 1, "run-sanitized": 2}[command], folders
+    assert not [folder for folder in folders if pathlib.Path(folder).exists()]
