@@ -1,7 +1,8 @@
 """The entry scripts on a throwaway copy (runner/throwaway_copy.py): each finds the clone from its
-own path, whatever CDPATH holds; and scripts/run-checks and scripts/run-sanitized remove the
-folders they made for their temporary files however their output pipe closes, ending as a
-closed pipe ends a command, without a write error."""
+own path, whatever CDPATH holds, and set-up rewrites its own files where the user's exported
+SHELLOPTS holds noclobber; and scripts/run-checks and scripts/run-sanitized remove the folders
+they made for their temporary files however their output pipe closes, ending as a closed pipe
+ends a command, without a write error."""
 
 import pathlib
 import signal
@@ -22,25 +23,34 @@ def decoy(tmp_path):
     return tmp_path / "decoy"
 
 
+ENTRY_SCRIPTS = [
+    pytest.param(["scripts/setup"], None, id="setup"),
+    pytest.param(["scripts/run-suite", "-q"], "python-runs", id="run-suite"),
+    pytest.param(["scripts/run-checks"], "python-runs", id="run-checks"),
+    pytest.param(["scripts/run-sanitized"], "python-runs", id="run-sanitized"),
+    pytest.param(["scripts/debug-test", "node.test_detach_2"], "gdb-runs", id="debug-test"),
+    pytest.param(["scripts/benchmark"], "python-runs", id="benchmark"),
+    pytest.param([".ci/run"], "python-runs", id="ci"),
+]
+
+
 @pytest.mark.parametrize(
-    ("command", "ran"),
+    ("command", "ran", "settings"),
     [
-        pytest.param(["scripts/setup"], None, id="setup"),
-        pytest.param(["scripts/run-suite", "-q"], "python-runs", id="run-suite"),
-        pytest.param(["scripts/run-checks"], "python-runs", id="run-checks"),
-        pytest.param(["scripts/run-sanitized"], "python-runs", id="run-sanitized"),
-        pytest.param(["scripts/debug-test", "node.test_detach_2"], "gdb-runs", id="debug-test"),
-        pytest.param(["scripts/benchmark"], "python-runs", id="benchmark"),
-        pytest.param([".ci/run"], "python-runs", id="ci"),
+        # A CDPATH folder that holds scripts/ steers a cd there and makes it print the folder;
+        # each script finds the clone by a cd of its own.
+        *(pytest.param(*script.values, {"CDPATH": "{decoy}:."}, id=f"CDPATH-{script.id}") for script in ENTRY_SCRIPTS),
+        # Set-up, which every script runs, rewrites its lock file and its stamp.
+        pytest.param(["scripts/setup"], None, {"SHELLOPTS": "noclobber"}, id="SHELLOPTS-noclobber-setup"),
     ],
 )
-@pytest.mark.parametrize("cdpath", [".:{decoy}", "{decoy}"], ids=["dot-first", "a-folder-with-scripts"])
-def test_each_entry_script_finds_the_clone_whatever_cdpath_holds(copy, decoy, command, ran, cdpath):
+def test_each_entry_script_finds_the_clone_whatever_shell_settings_the_user_exports(copy, decoy, command, ran, settings):
     stand_in_tools(copy, [*BUILD_PACKAGES, "gdb"])
     # Called by a relative path from the clone, as its README gives them.
+    exported = {name: value.format(decoy=decoy) for name, value in settings.items()}
     done = subprocess.run(
         command, cwd=copy, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
-        env=environment(copy, CDPATH=cdpath.format(decoy=decoy), SUITE_CHECKS="normal"),
+        env=environment(copy, SUITE_CHECKS="normal", **exported),
     )
     assert done.returncode == 0, done.stdout + done.stderr
     assert "No such file" not in done.stdout + done.stderr
