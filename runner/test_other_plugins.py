@@ -11,7 +11,6 @@ import re
 import pytest
 
 import cpp_sources
-import registered
 from main_job_child import failure_reports, main_job
 from suite_paths import ROOT
 
@@ -132,21 +131,24 @@ def counted(arguments, env=None):
     return ran, int(count[1])
 
 
+# Three functions whose calls the fault changes, each failing.
+NAMED = ["--select", "node.test_name", "--select", "node.test_setName", "--select", "node.test_detach_2"]
+
+
 @pytest.mark.parametrize(
     ("arguments", "runs"),
     [
-        # The worker makes the calls of the rest of node ahead, which never run.
+        # The worker makes the calls after the first ahead, which never run.
         pytest.param(["--maxfail=1"], 1, id="stopped-early"),
         pytest.param(["-p", "runs_twice"], 2, id="each-item-run-twice"),
     ],
 )
 def test_the_planted_count_is_that_of_the_items_that_ran_each_time_they_ran(with_plugins, arguments, runs):
-    ran, count = counted([*arguments, "--select", "node"], with_plugins)
+    ran, count = counted([*arguments, *NAMED], with_plugins)
     alone, count_alone = counted(ran)
     assert alone == ran and count_alone > 0
     assert count == runs * count_alone
-    if "--maxfail=1" in arguments:
-        assert len(ran) < len(list(registered.calls_of("node")))
+    assert len(ran) == (1 if "--maxfail=1" in arguments else 3), ran
 
 
 @pytest.mark.parametrize(
