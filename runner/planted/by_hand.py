@@ -60,6 +60,8 @@ def pytest_load_initial_conftests(early_config):
         count.restype = ctypes.c_long
     early_config.stash[_PLANTED] = (name, fault, objects)
     early_config.stash[_USES] = 0
+    # Only a run with a fault planted counts its items' uses.
+    early_config.pluginmanager.register(_ItemUses(objects.planted_fault_uses_here), "planted-fault-item-uses")
 
 
 def use_counter(config):
@@ -87,18 +89,21 @@ def pytest_report_header(config):
     return None
 
 
-@pytest.hookimpl(wrapper=True)
-def pytest_runtest_protocol(item):
-    if _PLANTED not in item.config.stash:
-        return (yield)
-    # The uses in this process (an item of the runner's own tests; a suite item's calls under
-    # --calls-in-process), and those of a suite item's calls in the call worker.
-    here = item.config.stash[_PLANTED][2].planted_fault_uses_here
-    start = here() + getattr(item, "uses_in_worker", 0)
-    try:
-        return (yield)
-    finally:
-        item.config.stash[_USES] += here() + getattr(item, "uses_in_worker", 0) - start
+class _ItemUses:
+    """Adds up the planted fault's uses of each item that runs: those in this process (an item
+    of the runner's own tests; a suite item's calls under --calls-in-process), and those of a
+    suite item's calls in the call worker."""
+
+    def __init__(self, here):
+        self.here = here
+
+    @pytest.hookimpl(wrapper=True)
+    def pytest_runtest_protocol(self, item):
+        start = self.here() + getattr(item, "uses_in_worker", 0)
+        try:
+            return (yield)
+        finally:
+            item.config.stash[_USES] += self.here() + getattr(item, "uses_in_worker", 0) - start
 
 
 def pytest_sessionfinish(session):
