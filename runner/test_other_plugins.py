@@ -1,10 +1,13 @@
 """What other plugins do to the suite's items, with small plugins of the tests' own in the
 child's path: a failure that a plugin raises during a call (as pytest-timeout raises its own
 from SIGALRM) is reported as the runner reports a call's end, honouring --tb, and the next call
-gets a new worker; the runner's own errors keep their traceback, from the item in; the planted
+gets a new worker; the runner's own errors keep their traceback, from the item in; a call's
+failure, a crash and a hang too, is a failed check to the tools that tell those from broken
+tests (an AssertionError in the call's excinfo), whose line is the report's summary; the planted
 fault's count is that of the items that ran, each time they ran; and pytest-repeat's --count,
 which repeats Python test functions alone, says that the suite's items run once."""
 
+import json
 import os
 import re
 
@@ -57,6 +60,24 @@ import pathlib
 import call_worker
 
 call_worker.CRASH_REPORT = pathlib.Path("/nonexistent/libcrash_report.so")
+""",
+    # Tells a failed test from a broken one as allure-pytest does, by the class of the exception
+    # in the call's excinfo, and writes each with the exception's one line to CLASSIFIED.
+    "classifies": """
+import json
+import os
+
+import pytest
+
+
+@pytest.hookimpl(wrapper=True)
+def pytest_runtest_makereport(item, call):
+    report = yield
+    if call.when == "call" and call.excinfo is not None:
+        failed = isinstance(call.excinfo.value, (AssertionError, pytest.fail.Exception))
+        with open(os.environ["CLASSIFIED"], "a") as classified:
+            classified.write(json.dumps([item.name, "failed" if failed else "broken", call.excinfo.exconly()]) + "\\n")
+    return report
 """,
     # pytest-repeat's option, without its repeats.
     "repeats": """
@@ -117,6 +138,34 @@ def test_the_runners_own_error_in_an_item_keeps_its_traceback_from_the_item_in(w
     frames = re.findall(r"^(\S+\.py):\d+:", output, re.MULTILINE)
     assert frames[0] == "runner/test_suite.py" and set(frames) == {"runner/test_suite.py", "runner/call_worker.py"}, output
     assert len(output.splitlines()) < 80, output
+
+
+@pytest.mark.parametrize(
+    ("arguments", "classified"),
+    [
+        pytest.param(
+            ["--planted-fault", "zeros_returns_five_elements", "--select", "array.factory.zeros_f_order_float"],
+            [["zeros_f_order_float", "failed", "ValueError: zeros F-order: wrong size"]], id="a-call-that-raises",
+        ),
+        pytest.param(
+            ["--planted-fault", "calls_crash_or_hang", "--call-timeout", "1", "--select", "node.test_detach_2",
+             "--select", "navigation.childByName"],
+            [["test_detach_2", "failed", "crashed: SIGSEGV (segmentation fault)"],
+             ["childByName", "failed", "did not return within 1 s"]], id="a-crash-and-a-hang",
+        ),
+        pytest.param(
+            ["-p", "breaks_the_worker", "--select", "node.test_detach_2"],
+            [["test_detach_2", "broken", "call_worker.RunnerError: the runner's call worker failed:"]], id="the-runners-own-error",
+        ),
+    ],
+)
+def test_a_calls_failure_is_a_failed_check_whose_line_is_its_summary(with_plugins, tmp_path, arguments, classified):
+    # What a call did wrong is the library's failure; the runner's own is no verdict on it.
+    environment = dict(with_plugins, CLASSIFIED=str(tmp_path / "classified"))
+    _, problem = main_job(["-q", "-p", "classifies", *arguments], ROOT, env=environment)
+    assert problem and "exit status 1" in problem, problem
+    found = [json.loads(line) for line in (tmp_path / "classified").read_text().splitlines()]
+    assert [[name, kind, line.splitlines()[0]] for name, kind, line in found] == classified
 
 
 FAULT = "names_gain_a_stray_byte"

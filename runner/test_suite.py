@@ -16,6 +16,7 @@ The items are collected by the plugin main_job (the file is no module of test fu
 failing item reports, in a few lines, the call as made, the C++ function with its file and line,
 and the exception as the function raised it; its location is that C++ definition."""
 
+import functools
 import os
 import sys
 
@@ -42,13 +43,29 @@ class Submodule(pytest.Collector):
             yield RegisteredCall.from_parent(self, name=registered.item_name(call), call=call)
 
 
-class CallFailed(Exception):
-    """What a call did instead of what it must: a one-line summary, and (label, text) lines."""
+class CallFailed(AssertionError):
+    """What a call did instead of what it must: a one-line summary, and (label, text) lines.
+
+    A failed check, however the call went wrong (raised, returned, crashed, hung), as the tools
+    that tell failed tests from broken ones (allure) take an AssertionError. Each is made as a
+    subclass named for the start of its summary, so that its one line, as they show it, is the
+    summary ("ValueError: zeros F-order: wrong size"), not this module's class."""
+
+    def __new__(cls, summary, *lines):
+        if cls is CallFailed:
+            cls = _shown_as(summary.partition(": ")[0])
+        return super().__new__(cls, summary, *lines)
 
     def __init__(self, summary, *lines):
-        super().__init__(summary)
+        super().__init__(summary.partition(": ")[2])
         self.summary = summary
         self.lines = lines
+
+
+@functools.lru_cache(maxsize=None)
+def _shown_as(start):
+    # In builtins, as pytest puts its outcomes: a line "kind: message" names no module then.
+    return type(start, (CallFailed,), {"__module__": "builtins", "__qualname__": start})
 
 
 class RegisteredCall(pytest.Item):
