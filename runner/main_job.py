@@ -1,8 +1,8 @@
 """The pytest plugin of the main job, loaded by pytest.ini in every run: collects
 runner/test_suite.py as one item per registered call, chooses items by the registered names
 (--select), bounds each call's time (--call-timeout) or makes the calls in the test process
-(--calls-in-process), and with --main-job runs the suite alone when no test path or node id is
-given."""
+(--calls-in-process), takes a node id that names an item's C++ source for the item's, and with
+--main-job runs the suite alone when no test path or node id is given."""
 
 import argparse
 import difflib
@@ -10,6 +10,8 @@ import pathlib
 import sys
 
 import pytest
+
+import cpp_sources
 
 SUITE_FILE = pathlib.Path(__file__).resolve().parent / "test_suite.py"
 # The paths and node ids given on the command line, as given.
@@ -53,6 +55,7 @@ def _positive_seconds(text):
 def pytest_configure(config):
     if config.args_source == pytest.Config.ArgsSource.ARGS:
         config.stash[_GIVEN] = list(config.args)
+        config.args = [_from_cpp_source(argument, config) for argument in config.args]
     if not config.getoption("main_job"):
         return
     if config.args_source != pytest.Config.ArgsSource.ARGS:
@@ -61,6 +64,19 @@ def pytest_configure(config):
     # Paths are the caller's; a node id that names no path from there is read from the
     # repository, as pytest prints node ids.
     config.args = [_from_repository(argument, config) for argument in config.args]
+
+
+def _from_cpp_source(argument, config):
+    """A suite item's node id written with the item's path, its C++ source, in place of
+    runner/test_suite.py (/path/to/clone/factory/filled_arrays.cpp::array.factory::zeros_c_order_float),
+    as a tool that joins an item's path to the names below its file writes it: the node id in
+    the suite's file."""
+    path, separator, rest = argument.partition("::")
+    source = config.invocation_params.dir / path
+    if not separator or source.suffix not in (".cpp", ".hpp") or not source.is_file():
+        return argument
+    folders = {(cpp_sources.ROOT / folder).resolve() for folder in cpp_sources.TEST_FOLDERS}
+    return f"{SUITE_FILE}::{rest}" if source.resolve().parent in folders else argument
 
 
 def _from_repository(argument, config):

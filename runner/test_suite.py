@@ -37,10 +37,20 @@ class SuiteFile(pytest.File):
             yield Submodule.from_parent(self, name=submodule)
 
 
-class Submodule(pytest.Collector):
+class Submodule(pytest.Class):
+    """The items of a submodule of `tests`: a pytest.Class, as editors' test explorers (VS Code's)
+    nest items below classes alone, where the items of one name in two submodules (isNone) are
+    told apart. Its object is the submodule."""
+
+    def _getobj(self):
+        return registered.submodule(self.name)
+
     def collect(self):
         for call in registered.calls_of(self.name):
             yield RegisteredCall.from_parent(self, name=registered.item_name(call), call=call)
+
+    def reportinfo(self):
+        return self.path, None, self.name
 
 
 class CallFailed(AssertionError):
@@ -70,15 +80,24 @@ def _shown_as(start):
 
 class RegisteredCall(pytest.Item):
     def __init__(self, *, call, **kwargs):
+        self.cpp = cpp_sources.cpp_function(call.submodule, call.name)
+        # Its path is its C++ definition's, as its location is: editors take the two for its place.
+        if self.cpp and self.cpp.path:
+            kwargs["path"] = self.cpp.path
         super().__init__(**kwargs)
         self.call = call
-        self.cpp = cpp_sources.cpp_function(call.submodule, call.name)
         _CALLS[call.case_id] = call
         _NODE_IDS[call.case_id] = self.nodeid
         self.seconds = None  # how long the call took in the worker, where it returned
         # What the planted fault's counter counted in this item's calls in the worker, over
         # each of its runs (planted.by_hand adds it up).
         self.uses_in_worker = 0
+
+    @property
+    def ihook(self):
+        # The hooks of the conftest files that apply to runner/test_suite.py, as for its other
+        # nodes, not to its C++ source's folder, where pytest loaded none.
+        return self.parent.ihook
 
     def runtest(self):
         if self.config.getoption("calls_in_process"):
@@ -155,7 +174,7 @@ class RegisteredCall(pytest.Item):
         # The runner's own errors from runtest in: the frames of pytest and of the plugins that
         # called it are none of theirs. Those between the first and the last in a line each, as
         # pytest shows a test function's.
-        traceback = excinfo.traceback.cut(path=self.path).filter(excinfo)
+        traceback = excinfo.traceback.cut(path=__file__).filter(excinfo)
         if self.config.getoption("tbstyle") == "auto" and len(traceback) > 2:
             traceback = Traceback((traceback[0], *(entry.with_repr_style("short") for entry in traceback[1:-1]), traceback[-1]))
         return traceback
