@@ -56,14 +56,37 @@ def pytest_configure(config):
     if config.args_source == pytest.Config.ArgsSource.ARGS:
         config.stash[_GIVEN] = list(config.args)
         config.args = [_from_cpp_source(argument, config) for argument in config.args]
-    if not config.getoption("main_job"):
-        return
+    if config.getoption("main_job"):
+        collect_the_suite_alone(config)
+
+
+def collect_the_suite_alone(config, option=None):
+    """With no test path or node id given, has the session collect runner/test_suite.py alone.
+    Paths are the caller's; a node id that names no path from there is read from the
+    repository, as pytest prints node ids. Where `option` asks for the suite alone (a planted
+    fault), a folder given that holds the suite stands for it, and any other path is refused."""
     if config.args_source != pytest.Config.ArgsSource.ARGS:
         config.args, config.args_source = [str(SUITE_FILE)], pytest.Config.ArgsSource.ARGS
         return
-    # Paths are the caller's; a node id that names no path from there is read from the
-    # repository, as pytest prints node ids.
     config.args = [_from_repository(argument, config) for argument in config.args]
+    if option is None:
+        return
+    kept, others = [], []
+    for argument in config.args:
+        path, separator, _ = argument.partition("::")
+        given = (config.invocation_params.dir / path).resolve()
+        if given == SUITE_FILE:
+            kept.append(argument)
+        elif not separator and given.is_dir() and given in SUITE_FILE.parents:
+            kept.append(str(SUITE_FILE))
+        else:
+            others.append(argument)
+    if others:
+        raise pytest.UsageError(
+            f"{option} runs the suite's items alone (runner/test_suite.py), not {' '.join(others)}: "
+            "the runner's own tests check the library as it is; run them in a session without it"
+        )
+    config.args = kept
 
 
 def _from_cpp_source(argument, config):

@@ -17,6 +17,7 @@ import ctypes
 import dataclasses
 import json
 import os
+import re
 
 import suite_paths
 
@@ -26,6 +27,23 @@ TIME_BOUND_SECONDS = 60
 
 def shared_object(topic):
     return suite_paths.BUILD_DIR / "faults" / f"libplanted_faults_{topic}.so"
+
+
+_LOADED_OBJECT = re.compile(r"/lib(?:core_shared|planted_faults_(\w+))\.so(?: \(deleted\))?$")
+
+
+def in_this_process():
+    """What of the build this process has loaded, which it keeps until it ends: (the topics
+    whose fault objects it loaded, whether it loaded the library)."""
+    topics, library = set(), False
+    with open("/proc/self/maps") as maps:
+        for line in maps:
+            if loaded := _LOADED_OBJECT.search(line.rstrip("\n")):
+                if loaded[1]:
+                    topics.add(loaded[1])
+                else:
+                    library = True
+    return topics, library
 
 
 def load_faults(path):

@@ -1,9 +1,14 @@
 """A planted fault chosen by hand for a pytest run, loaded by pytest.ini in every run:
 --planted-fault NAME loads the fault object of NAME's topic into the process's global scope
 and sets PLANTED_FAULT before anything loads the library, as the children of the planted-fault
-tests do; --planted-faults lists the faults with their descriptions. The summary counts the
-fault's uses in the items that ran, each time one ran: the call worker makes calls ahead of
-pytest, and those whose items never ran, or whose outcome was thrown away, count nothing."""
+tests do, and the run collects the suite alone; --planted-faults lists the faults with their
+descriptions. The summary counts the fault's uses in the items that ran, each time one ran: the
+call worker makes calls ahead of pytest, and those whose items never ran, or whose outcome was
+thrown away, count nothing.
+
+The fault object stays in the process: a later pytest session in it (pytest.main again,
+pytester's runpytest_inprocess) that asks for another fault or none, and one that asks for a
+fault after the library was loaded, are refused, as they would run with the wrong fault."""
 
 import ctypes
 import json
@@ -14,6 +19,7 @@ import sys
 import pytest
 
 import call_worker
+import main_job
 import planted
 import suite_paths
 
@@ -54,6 +60,17 @@ def pytest_load_initial_conftests(early_config):
     if answer.returncode != 0:
         raise pytest.UsageError(answer.stderr.strip() or f"the catalog of planted faults failed ({answer.returncode})")
     fault = json.loads(answer.stdout)
+    # A fault object, once loaded, stays ahead of the library until the process ends: a session
+    # runs with the fault it asks for, or none, only where the process holds just that.
+    topics, library = planted.in_this_process()
+    if topics != {fault["topic"]} or os.environ.get("PLANTED_FAULT") != name:
+        if topics:
+            raise pytest.UsageError(f"--planted-fault {name}: {_holds(topics)}; {_NEW_INTERPRETER}")
+        if library:
+            raise pytest.UsageError(
+                f"--planted-fault {name}: this process has loaded the library already (an earlier pytest session "
+                f"in it, or an import of tests or core_bindings), and the fault must be loaded ahead of it; {_NEW_INTERPRETER}"
+            )
     os.environ["PLANTED_FAULT"] = name
     objects = planted.load_faults(planted.shared_object(fault["topic"]))
     for count in (objects.planted_fault_uses, objects.planted_fault_uses_here):
@@ -62,6 +79,25 @@ def pytest_load_initial_conftests(early_config):
     early_config.stash[_USES] = 0
     # Only a run with a fault planted counts its items' uses.
     early_config.pluginmanager.register(_ItemUses(objects.planted_fault_uses_here), "planted-fault-item-uses")
+
+
+_NEW_INTERPRETER = "run this session in a new interpreter (python -m pytest ...)"
+
+
+def _holds(topics):
+    held = os.environ.get("PLANTED_FAULT") or f"of {' and '.join(sorted(topics))} (PLANTED_FAULT unset)"
+    return f"this process holds the planted fault {held}, which an earlier pytest session in it loaded for good"
+
+
+@pytest.hookimpl(trylast=True)
+def pytest_configure(config):
+    if _PLANTED in config.stash:
+        # The runner's own tests check the library as it is, and some would not even import.
+        main_job.collect_the_suite_alone(config, f"--planted-fault {config.stash[_PLANTED][0]}")
+        return
+    topics, _ = planted.in_this_process()
+    if topics:
+        raise pytest.UsageError(f"{_holds(topics)}, and this session asks for none; {_NEW_INTERPRETER}")
 
 
 def use_counter(config):
