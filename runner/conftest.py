@@ -1,4 +1,5 @@
-"""Puts the runner's own modules on the path and imports the built modules. A test marked
+"""Puts the runner's own modules on the path, loads the runner's plugins where pytest.ini has not
+and imports the built modules. A test marked
 build_independent runs none of the build's code (the scripts' tests): the checks on the
 normal build run it, and those on the sanitizer build, which would only run it again, skip it."""
 
@@ -27,6 +28,19 @@ def awkward_folder(tmp_path):
     folder = tmp_path / "a folder é"
     folder.mkdir()
     return folder
+
+
+# The runner's plugins. The repository's pytest.ini loads them first (-p), as a planted fault
+# must be in place before this file loads the library; a run that reads another ini file (a
+# parent folder's, or -c another) finds them here, wherever pytest reaches this folder from.
+RUNNER_PLUGINS = ("main_job", "planted.by_hand", "sanitizer_items")
+
+
+def pytest_addoption(parser, pluginmanager):
+    # Called as pytest registers this file, before it reads the command line's options where
+    # it found the file at its start (a path or node id below runner/, or testpaths naming one).
+    for plugin in RUNNER_PLUGINS:
+        pluginmanager.import_plugin(plugin)
 
 
 def pytest_configure(config):

@@ -143,7 +143,8 @@ def pytest_report_collectionfinish(config, items):
 
 
 def pytest_pycollect_makemodule(module_path, parent):
-    if module_path == SUITE_FILE:
+    # Reached through a symbolic link too.
+    if module_path.name == SUITE_FILE.name and module_path.resolve() == SUITE_FILE:
         import test_suite  # noqa: PLC0415 - needs the built modules, which conftest makes importable
 
         return test_suite.SuiteFile.from_parent(parent, path=module_path)

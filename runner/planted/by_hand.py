@@ -95,6 +95,13 @@ def pytest_configure(config):
         # The runner's own tests check the library as it is, and some would not even import.
         main_job.collect_the_suite_alone(config, f"--planted-fault {config.stash[_PLANTED][0]}")
         return
+    names = config.getoption("planted_fault")
+    if names:
+        raise pytest.UsageError(
+            f"--planted-fault {names[0]}: the fault must be loaded before runner/conftest.py loads the library, which "
+            f"the clone's pytest.ini makes sure of (-p planted.by_hand), and this run reads {config.inipath or 'no ini file'}: "
+            f"run it with -c {suite_paths.ROOT / 'pytest.ini'}, or through {suite_paths.ROOT / 'scripts' / 'run-suite'}"
+        )
     topics, _ = planted.in_this_process()
     if topics:
         raise pytest.UsageError(f"{_holds(topics)}, and this session asks for none; {_NEW_INTERPRETER}")
