@@ -1,9 +1,9 @@
 """The suite in a project that holds the clone (a monorepo, a vendored copy), whose own pytest.ini
 pytest reads instead of the clone's: however pytest reaches runner/ (testpaths naming the
 suite's file, runner/ or the clone, through a symbolic link too, or -c another file), it
-collects the suite's items, all of them. The runner's options work where pytest finds runner/
-as it starts; --planted-fault, which must be loaded before the library, is refused there,
-saying how to run it."""
+collects the suite's items, all of them, and the parent's conftest hooks apply to them. The
+runner's options work where pytest finds runner/ as it starts; --planted-fault, which must be
+loaded before the library, is refused there, saying how to run it."""
 
 import os
 import re
@@ -27,17 +27,31 @@ def parent(tmp_path_factory):
     shutil.copytree(ROOT, folder / "clone", ignore=lambda where, names: [
         name for name in names if name == "__pycache__" or (where == str(ROOT) and name.startswith((".", "build")))
     ])
+    (folder / "conftest.py").write_text(PARENT_CONFTEST)
     return folder
 
 
-def pytest_in(folder, ini_text, arguments):
+# The parent's own hooks, which apply to every item below it.
+PARENT_CONFTEST = """
+import os
+
+import pytest
+
+
+def pytest_runtest_setup(item):
+    if os.environ.get("PARENT_SKIPS"):
+        pytest.skip("skipped by the parent's conftest.py")
+"""
+
+
+def pytest_in(folder, ini_text, arguments, **variables):
     """(the output, and the status) of pytest run in `folder`, whose pytest.ini holds `ini_text`:
     in a new interpreter, as a fork server's child would hold the runner's modules of this clone,
     not of the copy."""
     (folder / "pytest.ini").write_text(f"[pytest]\n{ini_text}")
     child = subprocess.run(
         [sys.executable, "-m", "pytest", "-p", "no:cacheprovider", "-p", "no:xdist", "-q", *arguments], cwd=folder,
-        env=dict(os.environ, SUITE_BUILD_DIR=str(BUILD_DIR)), capture_output=True, text=True, timeout=120,
+        env=dict(os.environ, SUITE_BUILD_DIR=str(BUILD_DIR), **variables), capture_output=True, text=True, timeout=120,
     )
     return child.stdout + child.stderr, child.returncode
 
@@ -76,6 +90,14 @@ def test_the_runners_options_work_where_pytest_finds_runner_as_it_starts(parent,
     output, status = pytest_in(parent, "testpaths = clone/runner/test_suite.py", arguments)
     assert status == 0, output
     assert re.search(rf"^1 passed, {ITEMS - 1} deselected in ", output, re.MULTILINE), output
+
+
+def test_the_parents_conftest_hooks_apply_to_the_suites_items(parent):
+    # An item's path is its C++ source, whose folder pytest loaded no conftest file for.
+    output, status = pytest_in(parent, "testpaths = clone/runner/test_suite.py", ["--select=node.test_detach_2"],
+                               PARENT_SKIPS="1")
+    assert status == 0, output
+    assert re.search(rf"^1 skipped, {ITEMS - 1} deselected in ", output, re.MULTILINE), output
 
 
 def test_a_planted_fault_from_a_parent_folders_pytest_ini_is_refused_saying_how_to_run_it(parent):
