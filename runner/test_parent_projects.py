@@ -17,6 +17,7 @@ import registered
 from suite_paths import BUILD_DIR, ROOT
 
 ITEMS = len(list(registered.calls()))
+SUITE_FILE_ALONE = ["-o", "python_files=test_suite.py"]
 
 
 @pytest.fixture(scope="module")
@@ -60,9 +61,10 @@ def pytest_in(folder, ini_text, arguments, **variables):
     ("ini_text", "arguments", "items_below"),
     [
         pytest.param("testpaths = clone/runner/test_suite.py", [], "clone/runner", id="testpaths-the-suites-file"),
-        pytest.param("testpaths = clone/runner", [], "clone/runner", id="testpaths-the-runners-folder"),
+        # Of the runner's files, the suite's alone, which is all that the check needs.
+        pytest.param("testpaths = clone/runner", SUITE_FILE_ALONE, "clone/runner", id="testpaths-the-runners-folder"),
         # pytest then finds runner/conftest.py as it collects.
-        pytest.param("testpaths = clone", [], "clone/runner", id="testpaths-the-clone"),
+        pytest.param("testpaths = clone", SUITE_FILE_ALONE, "clone/runner", id="testpaths-the-clone"),
         pytest.param("testpaths = link/runner/test_suite.py", [], "link/runner", id="through-a-symbolic-link"),
         # The rootdir is the ini file's folder, outside the clone, so that the node ids start
         # at the file given.
