@@ -24,7 +24,8 @@ WORKER_BOUND_SECONDS, counted alike, whose end is the runner's error (RunnerErro
 call's failure. An exception raised in the test process during the wait for an outcome (another
 plugin's timeout, Ctrl-C) ends the worker as a hang ends it, having kept what the call had
 written. The calls that need a working directory of their own get one inside the worker's
-directory, which the test process makes and removes when the worker ends, however it ends. The
+directory, which the test process removes as it ends the worker, and the directory's keeper
+(folder_keeper) once the worker and the test process have ended, however they end. The
 worker needs nothing that a platform may lack (child_wait): where pidfd_open is refused, as
 under valgrind, it works the same. At the session's end it ends by itself, as its plan ends,
 and is killed only if it has not within ENDING_SECONDS: a process that valgrind watches then
@@ -46,6 +47,7 @@ import time
 import traceback
 
 import child_wait
+import folder_keeper
 import suite_paths
 
 CRASH_REPORT = suite_paths.BUILD_DIR / "runner" / "libcrash_report.so"
@@ -178,8 +180,9 @@ class Worker:
         self.done = {}  # case -> the report of its end, not yet asked for
 
     def _start(self, answer, needs_directory, counter, owned):
-        self.directory = tempfile.mkdtemp(prefix="suite-calls-")
-        owned.callback(shutil.rmtree, self.directory, ignore_errors=True)
+        directory = folder_keeper.KeptFolder("suite-calls-")
+        owned.callback(directory.close)
+        self.directory = directory.path
         self.files = {}
         for name in ("stdout", "stderr", "crash"):
             self.files[name] = os.memfd_create(f"call-{name}")
