@@ -86,7 +86,9 @@ def _keep(prefix, holds_read, answer_write):
             answer = {"path": tempfile.mkdtemp(prefix=prefix)}
         except OSError as error:
             answer = {"error": [error.errno, error.strerror, error.filename]}
-        os.write(answer_write, json.dumps(answer).encode())
+        # A caller that ended, or gave up, before the answer leaves the folder to the keeper.
+        with contextlib.suppress(OSError):
+            os.write(answer_write, json.dumps(answer).encode())
         os.close(answer_write)
         if "path" in answer and not os.read(holds_read, 1):
             shutil.rmtree(answer["path"], ignore_errors=True)
