@@ -16,17 +16,20 @@ stack to a third such file, from which the test process names the C++ functions 
 frames that lie in the build.
 
 A call's time is its own: the worker reports when each call starts, and --call-timeout bounds
-the time from there (CLOCK_MONOTONIC is one clock for every process). The worker's start and
-the gaps between its calls, which take milliseconds, have a bound of the runner's own,
-WORKER_BOUND_SECONDS, whose end is the runner's error (RunnerError), not the call's failure.
-An exception raised in the test process during the wait for an outcome (another plugin's
-timeout, Ctrl-C) ends the worker as a hang ends it, having kept what the call had written. The
-calls that need a working directory of their own get one inside the worker's directory, which
-the test process makes and removes when the worker ends, however it ends. The worker needs
-nothing that a platform may lack (child_wait): where pidfd_open is refused, as under valgrind,
-it works the same. At the session's end it ends by itself, as its plan ends, and is killed only
-if it has not within ENDING_SECONDS: a process that valgrind watches then writes its
-summary."""
+the time from there (CLOCK_MONOTONIC is one clock for every process), less the time that the
+run was stopped (Ctrl-Z), which a clock of the test process over the worker's life leaves out
+(child_wait.Clock) wherever the stop found the test process, waiting or not. The worker's start
+and the gaps between its calls, which take milliseconds, have a bound of the runner's own,
+WORKER_BOUND_SECONDS, counted alike, whose end is the runner's error (RunnerError), not the
+call's failure. An exception raised in the test process during the wait for an outcome (another
+plugin's timeout, Ctrl-C) ends the worker as a hang ends it, having kept what the call had
+written. The calls that need a working directory of their own get one inside the worker's
+directory, which the test process removes as it ends the worker, and the directory's keeper
+(folder_keeper) once the worker and the test process have ended, however they end. The
+worker needs nothing that a platform may lack (child_wait): where pidfd_open is refused, as
+under valgrind, it works the same. At the session's end it ends by itself, as its plan ends,
+and is killed only if it has not within ENDING_SECONDS: a process that valgrind watches then
+writes its summary."""
 
 import collections
 import contextlib
@@ -44,6 +47,7 @@ import time
 import traceback
 
 import child_wait
+import folder_keeper
 import suite_paths
 
 CRASH_REPORT = suite_paths.BUILD_DIR / "runner" / "libcrash_report.so"
@@ -171,11 +175,14 @@ class Worker:
         self.pending = b""
         self.making = None  # the report of the call started and not yet done
         self.since = time.monotonic()  # when the worker started, was last given a plan, or ended a call
+        # The time that the test process runs, over the worker's life: its bounds count that.
+        self.clock = child_wait.Clock()
         self.done = {}  # case -> the report of its end, not yet asked for
 
     def _start(self, answer, needs_directory, counter, owned):
-        self.directory = tempfile.mkdtemp(prefix="suite-calls-")
-        owned.callback(shutil.rmtree, self.directory, ignore_errors=True)
+        directory = folder_keeper.KeptFolder("suite-calls-")
+        owned.callback(directory.close)
+        self.directory = directory.path
         self.files = {}
         for name in ("stdout", "stderr", "crash"):
             self.files[name] = os.memfd_create(f"call-{name}")
@@ -235,13 +242,16 @@ class Worker:
         self.expected.popleft()
         while case not in self.done:
             making = self.making
-            deadline = making["at"] + timeout if making else self.since + WORKER_BOUND_SECONDS
-            ready = self.child.readable([self.reports], deadline)
+            if making:
+                bound = child_wait.Bound(timeout, self.clock, making["at"])
+            else:
+                bound = child_wait.Bound(WORKER_BOUND_SECONDS, self.clock, self.since)
+            ready = self.child.readable([self.reports], bound)
             if ready and self._take_reports(os.read(self.reports, 1 << 16)):
                 continue
             # The worker's reports ended, or waitpid says that it has, or the time ran out. At
             # the end of its reports it is ending (unless a call closed its pipe).
-            ended = self.child.ended_by(max(deadline, time.monotonic() + 1), ready)
+            ended = self.child.ended_by(bound.then(max(bound.left(), 1)), ready)
             # What it reported before it ended, where its own children hold the pipe open.
             self._take_reports(child_wait.read_all_ready(self.reports))
             if case in self.done:
@@ -318,7 +328,7 @@ class Worker:
         try:
             if let_end and self.child.status is None and not self.expected:
                 self._close_plans()
-                self.child.read_to_end(self.reports, time.monotonic() + ENDING_SECONDS)
+                self.child.read_to_end(self.reports, child_wait.Bound(ENDING_SECONDS))
         finally:
             self._owned.close()
 

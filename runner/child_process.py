@@ -19,7 +19,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import traceback
 
 import pytest
@@ -157,7 +156,7 @@ def _run_forked(call, timeout):
     os.close(report_write)
     child = child_wait.Child(child)
     try:
-        report, ended = child.read_to_end(report_read, time.monotonic() + timeout)
+        report, ended = child.read_to_end(report_read, child_wait.Bound(timeout))
     finally:
         child.kill()
         os.close(report_read)

@@ -23,7 +23,6 @@ import json
 import os
 import runpy
 import sys
-import time
 import types
 
 import numpy  # noqa: F401 - imported once here, for every child
@@ -59,12 +58,12 @@ def _wait(child, its_end, timeout, requests):
     """The child's wait status, or None when it ran out of time (it is then killed); `its_end`
     is the end of file of a pipe that only the child holds. Ends the server, killing the child,
     when its requester has gone."""
-    deadline = time.monotonic() + timeout
-    ready = child.readable([its_end, requests], deadline)
+    bound = child_wait.Bound(timeout)
+    ready = child.readable([its_end, requests], bound)
     if requests in ready:
         child.kill()
         sys.exit(0)
-    return child.status if child.ended_by(deadline, ready) else None
+    return child.status if child.ended_by(bound, ready) else None
 
 
 def serve():

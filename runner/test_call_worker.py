@@ -22,6 +22,7 @@ import time
 import pytest
 
 import call_worker
+import folder_keeper
 from child_process import in_child_process
 
 libc = ctypes.CDLL(None)
@@ -298,11 +299,19 @@ def _failing(real, on_call):
 
 _COULD_NOT_START = "the runner could not start its call worker: [Errno 24] Too many open files"
 START_FAILURES = {
+    "its-folder's-pipe": (os, "pipe", _failing(os.pipe, 1), _COULD_NOT_START),
+    "its-folder-keeper's-answer-pipe": (os, "pipe", _failing(os.pipe, 2), _COULD_NOT_START),
+    "its-folder-keeper's-fork": (os, "fork", _failing(os.fork, 1), _COULD_NOT_START),
+    # Made by the keeper, which says why it could not.
     "its-directory": (tempfile, "mkdtemp", _failing(tempfile.mkdtemp, 1), _COULD_NOT_START),
+    "its-folder-keeper-ends-at-once": (
+        folder_keeper, "_keep", lambda *arguments: os._exit(9),
+        "the runner could not start its call worker: the keeper of a folder suite-calls-XXXXXXXX ended before it made the folder",
+    ),
     "its-output-files": (os, "memfd_create", _failing(os.memfd_create, 3), _COULD_NOT_START),
-    "its-plan-pipe": (os, "pipe", _failing(os.pipe, 1), _COULD_NOT_START),
-    "its-report-pipe": (os, "pipe", _failing(os.pipe, 2), _COULD_NOT_START),
-    "fork": (os, "fork", _failing(os.fork, 1), _COULD_NOT_START),
+    "its-plan-pipe": (os, "pipe", _failing(os.pipe, 3), _COULD_NOT_START),
+    "its-report-pipe": (os, "pipe", _failing(os.pipe, 4), _COULD_NOT_START),
+    "fork": (os, "fork", _failing(os.fork, 2), _COULD_NOT_START),
     "its-crash-handler": (
         call_worker, "CRASH_REPORT", pathlib.Path("/nonexistent/no-crash-report.so"),
         "the runner's call worker failed:\n",
