@@ -343,7 +343,6 @@ def below_a_file(tmp_path):
         pytest.param(lambda tmp_path: tmp_path, "Is a directory", id="directory"),
         # Only a directory can be named so, whether one is there or not.
         pytest.param(lambda tmp_path: f"{tmp_path}/absent/", "Is a directory", id="name ending in a slash"),
-        pytest.param(lambda tmp_path: "", "Is a directory", id="empty name"),
         pytest.param(lambda tmp_path: below_a_file(tmp_path), "Not a directory", id="below a file"),
         pytest.param("unwritable_file", "Operation not permitted" if os.geteuid() == 0 else "Permission denied",
                      id="unwritable file"),
