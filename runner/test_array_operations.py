@@ -71,8 +71,9 @@ ONE_ZERO = np.zeros(1, dtype=np.int32)
         (np.full(4, 0.5, dtype=np.float32), "float", 0.5, True),
         (np.arange(9, dtype=np.int32).reshape(3, 3)[::2, ::2] * 0 + 3, "int32", 3, True),
         (np.array([2.0, 2.0, np.nan]), "double", 2.0, False),
+        (np.array([5, 7, 7], dtype=np.int32), "int32", 7, False),
     ],
-    ids=["zeros", "false", "true", "range holding the value", "float", "view", "NaN"],
+    ids=["zeros", "false", "true", "range holding the value", "float", "view", "NaN", "first element off"],
 )
 def test_an_array_equals_a_scalar_when_every_element_does(array, type_name, value, equal):
     assert suite_probe.compare_with_scalar(array, type_name, value) == (equal, not equal)
