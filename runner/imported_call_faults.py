@@ -28,6 +28,7 @@ class ImportedCallFaults:
         self._object.imported_call_faults_record.restype = ctypes.c_char_p
         self._object.imported_call_faults_plan.argtypes = [ctypes.c_char_p, ctypes.c_long, ctypes.c_int, ctypes.c_int]
         self._object.imported_call_faults_freeze_clock.argtypes = [ctypes.c_char_p, ctypes.c_long]
+        self._object.imported_call_faults_objects_open_at_close.restype = ctypes.c_long
 
     def install(self):
         """Rewrites the import slots of the library, which must be loaded (core_bindings
@@ -57,6 +58,12 @@ class ImportedCallFaults:
 
     def fired(self):
         return bool(self._object.imported_call_faults_fired())
+
+    def objects_open_at_close(self):
+        """How many HDF5 objects other than files were open when the library last closed a
+        file through cgio (None before the first close)."""
+        count = self._object.imported_call_faults_objects_open_at_close()
+        return None if count < 0 else count
 
 
 def relative(argument, directory):
