@@ -89,9 +89,17 @@ def run_case(faults, case, directory):
     try:
         faults.plan()
         prepare()
-        faults.plan(case.get("call"), case.get("nth", 0), case.get("error", 0), case.get("shorten", False))
+        freed = case.get("free descriptor 0", False)
+        if freed:
+            # Held until the planned call frees it, so that the library's earlier descriptors
+            # are above 0 and the planned call's new one is 0.
+            assert os.open(os.devnull, os.O_RDONLY) == 0
+        faults.plan(case.get("call"), case.get("nth", 0), case.get("error", 0), case.get("shorten", False), freed)
         outcome = outcome_of(operation, target)
-        return {"outcome": outcome, "record": faults.record(directory), "fired": faults.fired()}
+        fired = faults.fired()
+        if freed and not fired:
+            os.close(0)
+        return {"outcome": outcome, "record": faults.record(directory), "fired": fired}
     finally:
         os.chdir(directory.parent)
 

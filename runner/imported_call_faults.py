@@ -3,7 +3,8 @@ libimported_call_faults.so (faults/imported_calls/) rewrites the library's impor
 its calls of the C library's file functions (open, read, pwrite, fsync, ...) and of some HDF5
 functions reach wrappers. A wrapper forwards its call, unless the plan makes the Nth call of
 its function since the plan fail (with an errno, or for HDF5 calls with an error stack of so
-many messages) or, for read and pwrite, transfer fewer bytes. The C library calls are recorded
+many messages), or, for read and pwrite, transfer fewer bytes, or come just after descriptor 0
+is closed, as another thread closing standard input would. The C library calls are recorded
 with the path they act on. Only the library's calls change: HDF5's and Python's go on as they
 were, under either build (the sanitizer's interceptors are what the wrappers forward to).
 
@@ -27,6 +28,7 @@ class ImportedCallFaults:
         self._object.imported_call_faults_record.restype = ctypes.c_char_p
         self._object.imported_call_faults_plan.argtypes = [ctypes.c_char_p, ctypes.c_long, ctypes.c_int, ctypes.c_int]
         self._object.imported_call_faults_freeze_clock.argtypes = [ctypes.c_char_p, ctypes.c_long]
+        self._object.imported_call_faults_objects_open_at_close.restype = ctypes.c_long
 
     def install(self):
         """Rewrites the import slots of the library, which must be loaded (core_bindings
@@ -36,12 +38,13 @@ class ImportedCallFaults:
             if rewritten <= 0:
                 raise RuntimeError(f"no import slot rewritten ({rewritten})")
 
-    def plan(self, call=None, nth=0, error=0, shorten=False):
+    def plan(self, call=None, nth=0, error=0, shorten=False, free_descriptor_0=False):
         """From now on, the `nth` call of `call` fails with `error` (an errno; for an HDF5
         call the number of messages on its error stack) or, with `shorten`, transfers fewer
-        bytes. Without a call, nothing fails; either way the calls are counted and recorded
-        anew."""
-        if self._object.imported_call_faults_plan((call or "").encode(), nth if call else 0, int(shorten), error) != 0:
+        bytes, or, with `free_descriptor_0`, comes just after descriptor 0 is closed. Without a
+        call, nothing fails; either way the calls are counted and recorded anew."""
+        how = 2 if free_descriptor_0 else int(shorten)
+        if self._object.imported_call_faults_plan((call or "").encode(), nth if call else 0, how, error) != 0:
             raise ValueError(f"cannot plan a failure of {call!r}")
 
     def record(self, directory):
@@ -55,6 +58,12 @@ class ImportedCallFaults:
 
     def fired(self):
         return bool(self._object.imported_call_faults_fired())
+
+    def objects_open_at_close(self):
+        """How many HDF5 objects other than files were open when the library last closed a
+        file through cgio (None before the first close)."""
+        count = self._object.imported_call_faults_objects_open_at_close()
+        return None if count < 0 else count
 
 
 def relative(argument, directory):

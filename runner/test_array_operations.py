@@ -71,8 +71,9 @@ ONE_ZERO = np.zeros(1, dtype=np.int32)
         (np.full(4, 0.5, dtype=np.float32), "float", 0.5, True),
         (np.arange(9, dtype=np.int32).reshape(3, 3)[::2, ::2] * 0 + 3, "int32", 3, True),
         (np.array([2.0, 2.0, np.nan]), "double", 2.0, False),
+        (np.array([5, 7, 7], dtype=np.int32), "int32", 7, False),
     ],
-    ids=["zeros", "false", "true", "range holding the value", "float", "view", "NaN"],
+    ids=["zeros", "false", "true", "range holding the value", "float", "view", "NaN", "first element off"],
 )
 def test_an_array_equals_a_scalar_when_every_element_does(array, type_name, value, equal):
     assert suite_probe.compare_with_scalar(array, type_name, value) == (equal, not equal)
@@ -179,8 +180,8 @@ def test_scalar_assignment_to_a_read_only_array_is_refused():
         suite_probe.assign_scalar(array, "int32", 1)
 
 
-NUMPY_TYPES = {"int32": np.int32, "uint8": np.uint8, "int64": np.int64, "uint16": np.uint16, "float": np.float32,
-               "double": np.float64}
+NUMPY_TYPES = {"int8": np.int8, "int16": np.int16, "int32": np.int32, "uint8": np.uint8, "int64": np.int64,
+               "uint16": np.uint16, "uint32": np.uint32, "uint64": np.uint64, "float": np.float32, "double": np.float64}
 
 
 @pytest.mark.parametrize(
@@ -191,6 +192,12 @@ NUMPY_TYPES = {"int32": np.int32, "uint8": np.uint8, "int64": np.int64, "uint16"
         ([0, 1, 2, 3], "*", "int64", 2, [0, 2, 4, 6]),
         ([2, 4, 6], "/", "int32", 2, [1, 2, 3]),
         ([7, 9], "/", "uint16", 2, [3, 4]),
+        # Computed in int, these cannot trap: the quotient wraps, as NumPy's does.
+        ([-128, 127], "/", "int8", -1, [-128, -127]),
+        ([-32768, 6], "/", "int16", -1, [-32768, -6]),
+        # The lowest unsigned value divided by the largest is no overflow.
+        ([0, 2**32 - 1], "/", "uint32", 2**32 - 1, [0, 1]),
+        ([0, 2**64 - 1], "/", "uint64", 2**64 - 1, [0, 1]),
         ([2.0, 4.0, 6.0], "/", "double", 2.0, [1.0, 2.0, 3.0]),
         ([1.0, -1.0], "/", "float", 0.0, [np.inf, -np.inf]),
     ],

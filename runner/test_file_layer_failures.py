@@ -173,6 +173,14 @@ RETRIED = {
     "read": [("open", 1, errno.EINTR), ("read", 1, errno.EINTR), ("read", 1, SHORT)],
 }
 
+# Opens that come while the library holds the existing file open (as descriptor 0 in the other
+# cases), made with descriptor 0 closed just before, as another thread closing standard input
+# would: the new descriptor is then 0, which serves as any other.
+DESCRIPTOR_0_FREED = {
+    "existing file": [("open", 2), ("open", 3)],
+    "several hard links": [("open", 2), ("open", 3), ("open", 4)],
+}
+
 
 def reading_fails(call, nth, node, cannot, messages=1):
     """The `nth` call of HDF5's `call` failing with so many messages while reading `node`."""
@@ -283,7 +291,8 @@ NAMES = {
 
 def cases_of(scenario):
     """(case for the child, what it expects) for the scenario: first without a failure, then
-    each call failing, each retried call, each failing HDF5 call."""
+    each call failing, each retried call, each open with descriptor 0 freed, each failing HDF5
+    call."""
     calls = SCENARIOS[scenario]
     cases = [({"scenario": scenario}, None)]
     for index, call in enumerate(calls):
@@ -293,6 +302,8 @@ def cases_of(scenario):
         case = {"scenario": scenario, "call": name, "nth": nth, "error": 0 if failure == SHORT else failure,
                 "shorten": failure == SHORT}
         cases.append((case, "retried"))
+    for name, nth in DESCRIPTOR_0_FREED.get(scenario, []):
+        cases.append(({"scenario": scenario, "call": name, "nth": nth, "free descriptor 0": True}, "retried"))
     library_failures = HDF5_FAILURES.get(scenario, []) + [(name, nth, CGIO_ERROR, message)
                                                            for name, nth, message in CGIO_FAILURES.get(scenario, [])]
     for name, nth, error, message in library_failures:

@@ -44,6 +44,8 @@ POINTER_CASES = [
     ("int32", np.zeros(2, np.int32), -4, False, NOT_TWO_ELEMENTS),
     ("int64", np.zeros(1, np.int64), 0, False, NOT_TWO_ELEMENTS),
     ("int64", np.zeros(0, np.int64), 0, False, NOT_TWO_ELEMENTS),
+    # No row of a 2x3 array: its data pointer still addresses the whole's, but it has none.
+    ("int64", np.zeros((2, 3), np.int64)[:0], 0, False, NOT_TWO_ELEMENTS),
     ("int32", np.zeros(3, np.int32), 1, False, "pointer of data should have been aligned for int32"),
     # The data pointer of a reversed view is its last element in memory; its first lies before.
     ("double", _reversed([0, 0], np.float64), 0, False, NOT_TWO_ELEMENTS),

@@ -58,13 +58,13 @@ print(json.dumps(outcome_of(case)))
 """
 
 
-def run_in_child(body, **args):
+def run_in_child(body, cwd=None, **args):
     """The outcome of `case()` defined by `body`, run in a child interpreter (one that has the
-    built modules imported already)."""
+    built modules imported already) in `cwd`, by default this process's folder."""
     build = str(pathlib.Path(core_bindings.__file__).parent)
     runner = str(pathlib.Path(__file__).resolve().parent)
     script = CHILD_PRELUDE.format(build=build, runner=runner, args=json.dumps(args)) + textwrap.dedent(body) + CHILD_EPILOGUE
-    output, problem = run_python(["-c", script], CHILD_TIME_LIMIT, preloaded=build)
+    output, problem = run_python(["-c", script], CHILD_TIME_LIMIT, cwd=cwd, preloaded=build)
     if problem or not output.strip():
         pytest.fail(problem or "the child process printed no outcome")
     return json.loads(output.splitlines()[-1])
@@ -693,13 +693,19 @@ def test_a_replaced_file_keeps_its_permissions(tmp_path):
     assert stat.S_IMODE(path.stat().st_mode) == 0o640
 
 
+# Names relative to the child's folder, which holds "a": the NUL would cut the name to it.
 @pytest.mark.parametrize("write", [True, False], ids=["write", "read"])
-def test_a_file_name_with_a_nul_is_refused_and_nothing_is_made(tmp_path, write):
+@pytest.mark.parametrize(
+    ("name", "message"),
+    [
+        pytest.param("a\0b.cgns", "'a\\0b.cgns': the file name holds a NUL byte, which the system would cut it at", id="NUL"),
+        pytest.param("", "'': the file name is empty", id="empty"),
+    ],
+)
+def test_a_file_name_that_names_no_file_is_refused_and_nothing_is_made(tmp_path, write, name, message):
     core_bindings.write_tree(str(tmp_path / "a"), core_bindings.Node("a"))
-    path = f"{tmp_path}/a\0b.cgns"
     verb = "write" if write else "read"
-    assert run_in_child(WRITE_OR_READ, path=path, write=write) == refused(
-        "ValueError", f"cannot {verb} '{tmp_path}/a\\0b.cgns': the file name holds a NUL byte, which the system would cut it at")
+    assert run_in_child(WRITE_OR_READ, cwd=tmp_path, path=name, write=write) == refused("ValueError", f"cannot {verb} {message}")
     assert sorted(os.listdir(tmp_path)) == ["a"]
     assert core_bindings.read_tree(str(tmp_path / "a")).name() == "a"
 

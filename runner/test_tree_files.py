@@ -343,7 +343,6 @@ def below_a_file(tmp_path):
         pytest.param(lambda tmp_path: tmp_path, "Is a directory", id="directory"),
         # Only a directory can be named so, whether one is there or not.
         pytest.param(lambda tmp_path: f"{tmp_path}/absent/", "Is a directory", id="name ending in a slash"),
-        pytest.param(lambda tmp_path: "", "Is a directory", id="empty name"),
         pytest.param(lambda tmp_path: below_a_file(tmp_path), "Not a directory", id="below a file"),
         pytest.param("unwritable_file", "Operation not permitted" if os.geteuid() == 0 else "Permission denied",
                      id="unwritable file"),
@@ -402,6 +401,25 @@ def test_reading_and_writing_again_and_again_leave_no_file_open():
         with pytest.raises(RuntimeError, match="expected one tree below the file's root, found 0$"):
             core_bindings.read_tree("refused.cgns")
     assert sorted(os.listdir("/proc/self/fd")) == before
+
+
+# cgio closes a file's objects with the file: a node id not released once its node is done
+# would stay open until then, one for each node of the tree.
+@in_child_process(timeout=60)
+def test_writing_and_reading_hold_no_more_hdf5_objects_open_for_a_large_tree_than_for_a_small_one(tmp_path):
+    from imported_call_faults import ImportedCallFaults
+
+    faults = ImportedCallFaults()
+    faults.install()
+    counts = {}
+    for width in (1, 100):
+        tree = node_with("root", children=[node_with(f"n{i}", children=[node_with("leaf", "text")]) for i in range(width)])
+        path = str(tmp_path / f"{width}.cgns")
+        core_bindings.write_tree(path, tree)
+        written = faults.objects_open_at_close()
+        core_bindings.read_tree(path)
+        counts[width] = (written, faults.objects_open_at_close())
+    assert counts[100] == counts[1], f"HDF5 objects open when the file was closed, (writing, reading) by width: {counts}"
 
 
 # A process started with its standard input closed gets descriptor 0 from its first open: the

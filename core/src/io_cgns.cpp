@@ -664,7 +664,7 @@ namespace io {
 
 void write_node(const std::string& filename, std::shared_ptr<Node> root)
 {
-    core_io::refuseNulInFileName(filename, "write");
+    core_io::refuseUnfitFileName(filename, "write");
     if (!root) {
         throw std::invalid_argument("cannot write " + quoted(filename) + ": no tree given");
     }
@@ -683,7 +683,7 @@ void write_node(const std::string& filename, std::shared_ptr<Node> root)
 
 std::shared_ptr<Node> read(const std::string& filename)
 {
-    core_io::refuseNulInFileName(filename, "read");
+    core_io::refuseUnfitFileName(filename, "read");
     core_io::checkReadable(filename);
     core_io::checkRootOpens(filename, [&filename] { return "cannot read node '/' of " + quoted(filename); });
     CgnsFile file(filename, filename, CGIO_MODE_READ);

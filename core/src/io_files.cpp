@@ -223,8 +223,12 @@ std::string quoted(const std::string& text)
     return result + "'";
 }
 
-void refuseNulInFileName(const std::string& filename, const char* verb)
+void refuseUnfitFileName(const std::string& filename, const char* verb)
 {
+    // An empty name would otherwise be refused as a directory, which it is not.
+    if (filename.empty()) {
+        throw std::invalid_argument(std::string("cannot ") + verb + " '': the file name is empty");
+    }
     if (filename.find('\0') != std::string::npos) {
         throw std::invalid_argument(std::string("cannot ") + verb + " " + quoted(filename)
                                     + ": the file name holds a NUL byte, which the system would cut it at");

@@ -15,9 +15,9 @@ namespace core_io {
 // \xHH, so that Python receives the message whole.
 std::string quoted(const std::string& text);
 
-// Refuses a file name that holds a NUL byte, which the system would cut it at
-// (std::invalid_argument); `verb` is "read" or "write".
-void refuseNulInFileName(const std::string& filename, const char* verb);
+// Refuses, with std::invalid_argument, a file name that is empty or holds a NUL byte, which
+// the system would cut it at; `verb` is "read" or "write".
+void refuseUnfitFileName(const std::string& filename, const char* verb);
 
 // Checks that `filename` names a regular file that begins like an HDF5 file, without
 // blocking on a FIFO or a device; std::runtime_error names the file and the cause.

@@ -5,6 +5,7 @@
 #include "faults/imported_calls/failing_call.hpp"
 
 #include <cgns_io.h>
+#include <hdf5.h>
 
 #include <cstring>
 #include <string>
@@ -36,8 +37,13 @@ int errorMessage(char* message)
     return CGIO_ERR_NONE;
 }
 
+// HDF5 objects open in the process when the library last closed a file: cgio closes them with
+// the file, but each one left open until then is an id that the library did not release.
+ssize_t objectsOpenAtClose = -1;
+
 int closeFile(int file)
 {
+    objectsOpenAtClose = H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL & ~H5F_OBJ_FILE);
     const int closed = cgio_close_file(file);
     return enter("cgio_close_file", "") == Action::fail ? CgioFailure::failed<int>("cgio_close_file") : closed;
 }
@@ -70,3 +76,10 @@ const std::vector<Call>& cgioCalls()
 #undef FAILING_CGIO_CALL
 
 }  // namespace imported_calls
+
+// How many HDF5 objects other than files were open when the library last closed a file
+// through cgio; -1 before the first close.
+extern "C" __attribute__((visibility("default"))) long imported_call_faults_objects_open_at_close()
+{
+    return static_cast<long>(imported_calls::objectsOpenAtClose);
+}

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <map>
 
 namespace imported_calls {
@@ -63,6 +64,10 @@ Action enter(const char* call, const std::string& argument)
     }
     if (plan.nth == count && plan.call == call) {
         plan.fired = true;
+        if (plan.action == Action::freeDescriptor0) {
+            ::close(0);
+            return Action::forward;
+        }
         return plan.action;
     }
     return Action::forward;
@@ -109,19 +114,20 @@ __attribute__((visibility("default"))) int imported_call_faults_freeze_clock(con
                                         {"gettimeofday", reinterpret_cast<void*>(frozenTimeOfDay)}});
 }
 
-// Forgets the calls counted and recorded, and plans that the `nth` call (from 1) of `call`
-// from now on fails (`shorten` 0) with `error`, or transfers fewer bytes (`shorten` 1, for
-// read and pwrite). An `nth` of 0 plans nothing. Returns -1 for an unknown call or a call
-// that cannot be shortened.
-__attribute__((visibility("default"))) int imported_call_faults_plan(const char* call, long nth, int shorten, int error)
+// Forgets the calls counted and recorded, and plans what the `nth` call (from 1) of `call`
+// from now on does: `how` 0, fails with `error`; 1, transfers fewer bytes (read and pwrite);
+// 2, comes with descriptor 0 closed just before it. An `nth` of 0 plans nothing. Returns -1
+// for an unknown call, a call that cannot be shortened, or an unknown `how`.
+__attribute__((visibility("default"))) int imported_call_faults_plan(const char* call, long nth, int how, int error)
 {
+    static const Action actions[] = {Action::fail, Action::shorten, Action::freeDescriptor0};
     const Call* known = findCall(call);
-    if (nth != 0 && (!known || (shorten && !known->canShorten))) {
+    if (nth != 0 && (!known || how < 0 || how >= static_cast<int>(std::size(actions)) || (actions[how] == Action::shorten && !known->canShorten))) {
         return -1;
     }
     counts.clear();
     record.clear();
-    plan = Plan{call, nth, shorten ? Action::shorten : Action::fail, error, false};
+    plan = Plan{call, nth, nth != 0 ? actions[how] : Action::forward, error, false};
     return 0;
 }
 

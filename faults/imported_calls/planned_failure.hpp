@@ -11,7 +11,9 @@
 
 namespace imported_calls {
 
-enum class Action { forward, fail, shorten };
+// freeDescriptor0 closes descriptor 0 and then forwards the call, as another thread closing
+// standard input would: the call's new descriptor, if it makes one, is then 0.
+enum class Action { forward, fail, shorten, freeDescriptor0 };
 
 // A call that the library imports, by the name the tests give it (such as "open" for both
 // open and open64), with the symbols it stands for.

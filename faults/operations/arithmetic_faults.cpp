@@ -105,6 +105,9 @@ template <>
 Array& Array::operator-=<Array>(const Array& other)
 {
     static const auto subtract = planted::library<Array& (*)(Array*, const Array&)>("_ZN5ArraymIIS_EERS_RKT_");
+    if (hasDataOfType<unsigned short>() && planted::is("uint16_array_subtraction_does_nothing")) {
+        return *this;
+    }
     if (!operations_faults::isNumeric(other) || !planted::is("array_subtraction_pairs_reversed_positions")) {
         return subtract(this, other);
     }

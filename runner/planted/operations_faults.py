@@ -437,6 +437,12 @@ FAULTS = [
         {"array substractFromArrayToRange": WRONG_RESULT},
         passes=("array substractFromArrayConsideringAllTypes_int16", "array addFromArrayToRange"),
     ),
+    Fault(
+        "uint16_array_subtraction_does_nothing",
+        "Array -= Array leaves an array of uint16 as it was",
+        {"array substractFromArrayConsideringAllTypes_uint16": WRONG_RESULT},
+        passes=("array substractFromArrayConsideringAllTypes_int16", "array addFromArrayConsideringAllTypes_uint16"),
+    ),
     # Printing.
     Fault(
         "none_and_text_print_strings_end_line",

@@ -13,7 +13,7 @@ namespace io {
 // the file is touched: a name or type longer than 32 bytes or holding a NUL byte; a name that
 // is empty or '.', holds a '/', or begins or ends with white space; two siblings of one name;
 // a root named CGNSLibraryVersion; elements of a type without CGNS data type; more than 12
-// dimensions. So is a file name that holds a NUL byte.
+// dimensions. So is a file name that is empty or holds a NUL byte.
 // The new file is made beside the old one and takes its place only once it is complete, so
 // that a write that fails leaves an existing file as it was. A symbolic link is written
 // through to its target; a file with several hard links is overwritten in place, for all of
@@ -26,7 +26,7 @@ CORE_API void write_node(const std::string& filename, std::shared_ptr<Node> root
 // file is trusted: a node whose name, label or data-type attribute, data set or links do not
 // match what CGNS writes is refused before anything is read from it. A file that cannot be
 // read or holds no such tree gives std::runtime_error naming the file, the node's path and
-// the cause; a file name that holds a NUL byte gives std::invalid_argument.
+// the cause; a file name that is empty or holds a NUL byte gives std::invalid_argument.
 CORE_API std::shared_ptr<Node> read(const std::string& filename);
 
 }  // namespace io
