@@ -2,7 +2,8 @@
 own path, whatever CDPATH holds, and set-up rewrites its own files where the user's exported
 SHELLOPTS holds noclobber; and scripts/run-checks and scripts/run-sanitized remove the folders
 they made for their temporary files however their output pipe closes, ending as a closed pipe
-ends a command, without a write error."""
+ends a command, without a write error; CI runs the checks without Python's and pytest's own
+variables, as a user's machine does, and set-up keeps the others."""
 
 import pathlib
 import signal
@@ -82,3 +83,16 @@ def test_a_closed_output_pipe_still_removes_the_folders_of_temporary_files(copy,
     folders = set((copy / "temporary-folders").read_text().splitlines())
     assert len(folders) == {"run-checks": 1, "run-sanitized": 2}[command], folders
     assert not [folder for folder in folders if pathlib.Path(folder).exists()]
+
+
+def test_ci_runs_the_checks_without_pythons_and_pytests_own_variables_and_set_up_keeps_the_rest(copy):
+    stand_in_tools(copy, BUILD_PACKAGES)
+    exported = {"PYTHONUNBUFFERED": "1", "PYTHONDONTWRITEBYTECODE": "1", "PYTEST_ADDOPTS": "-x",
+                "PIP_INDEX_URL": "https://mirror.example/simple", "SSL_CERT_FILE": "/etc/ssl/certs/ca-certificates.crt"}
+    done = subprocess.run([copy / ".ci" / "run"], cwd=copy, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+                          env=environment(copy, SUITE_CHECKS="normal", **exported))
+    assert done.returncode == 0, done.stdout + done.stderr
+    for program in ("pip", "pytest"):
+        variables = set((copy / f"variables-of-{program}").read_text().split())
+        assert {"PYTHON310", "PIP_INDEX_URL", "SSL_CERT_FILE"} <= variables, program
+        assert not {"PYTHONUNBUFFERED", "PYTHONDONTWRITEBYTECODE", "PYTEST_ADDOPTS"} & variables, program

@@ -20,7 +20,8 @@ TIME_BOUND_SECONDS = 60
 # "holding-<step>". A held virtual environment ends normally on SIGINT, as Python's venv may.
 # Each call adds the temporary folders it was given to "temporary-folders". As pytest or a
 # script of the runner, it records its arguments in "python-runs", prints three lines, holds,
-# and prints STAND_IN_LINES_AFTER lines (three by default).
+# and prints STAND_IN_LINES_AFTER lines (three by default). As pip and as pytest, it writes
+# the names of its environment's variables to "variables-of-pip" and "variables-of-pytest".
 STAND_IN_PYTHON = r"""#!/bin/bash
 copy=$(CDPATH='' cd "$(dirname "$0")" && while [ ! -f CMakeLists.txt ] && [ "$PWD" != / ]; do cd ..; done; pwd)
 # Ctrl-C ends it even when it comes as a sleep ends, which bash would take as handled.
@@ -42,10 +43,11 @@ case "$*" in
         cp "$0" "$3/bin/python"
         trap 'exit 0' INT
         hold venv ;;
-    "-m pip install"*) hold pip; echo "$*" >> "$copy/pip-installs" ;;
+    "-m pip install"*) hold pip; echo "$*" >> "$copy/pip-installs"; compgen -e > "$copy/variables-of-pip" ;;
     "-m pybind11 --cmakedir") echo "$copy" ;;
     "-m pytest "* | *.py | *.py\ *)
         echo "$*" >> "$copy/python-runs"
+        [[ $* != "-m pytest "* ]] || compgen -e > "$copy/variables-of-pytest"
         echo "stand-in line 1"; echo "stand-in line 2"; echo "stand-in line 3"
         hold pytest
         for ((line = 4; line <= 3 + ${STAND_IN_LINES_AFTER:-3}; line++)); do echo "stand-in line $line"; done ;;
