@@ -72,17 +72,23 @@ def test_each_entry_script_finds_the_clone_whatever_shell_settings_the_user_expo
     ],
 )
 def test_a_closed_output_pipe_still_removes_the_folders_of_temporary_files(copy, tmp_path, command, step, settings):
+    # The caller's own, which the scripts use as it is where /dev/shm cannot take their files.
+    callers = tmp_path / "callers-temporary-files"
+    callers.mkdir()
     with open(tmp_path / "errors", "w") as errors:
-        started = held_run(copy, step, [copy / "scripts" / command], stderr=errors, SUITE_CHECKS="normal", **settings)
+        started = held_run(copy, step, [copy / "scripts" / command], stderr=errors, SUITE_CHECKS="normal",
+                           TMPDIR=str(callers), **settings)
         started.stdout.close()
         (copy / f"hold-{step}").unlink()
         started.wait(TIME_BOUND_SECONDS)
     assert started.returncode == -signal.SIGPIPE
     assert "write error" not in (tmp_path / "errors").read_text()
-    # The folder in memory, and the sanitizer's reports.
-    folders = set((copy / "temporary-folders").read_text().splitlines())
-    assert len(folders) == {"run-checks": 1, "run-sanitized": 2}[command], folders
-    assert not [folder for folder in folders if pathlib.Path(folder).exists()]
+    # The folder in memory, where the script made one, and the sanitizer's reports: each gone,
+    # and nothing left in the caller's.
+    made = set((copy / "temporary-folders").read_text().splitlines()) - {str(callers)}
+    assert len([folder for folder in made if "/sanitizer-reports." in folder]) == (command == "run-sanitized"), made
+    assert not [folder for folder in made if pathlib.Path(folder).exists()]
+    assert list(callers.iterdir()) == []
 
 
 def test_ci_runs_the_checks_without_pythons_and_pytests_own_variables_and_set_up_keeps_the_rest(copy):

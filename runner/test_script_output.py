@@ -2,7 +2,8 @@
 set-up's lines going to standard error; the closing list of phase times
 (scripts/phase_times.bash) shows every phase that started, a failed one marked so; and
 scripts/run-checks and scripts/run-sanitized give pytest the caller's arguments as they are,
-with -n unless pytest-xdist is turned off (scripts/runner_temporary.bash). The scripts' bash
+with -n unless pytest-xdist is turned off, and keep their temporary files below /dev/shm only
+where it holds and runs them (scripts/runner_temporary.bash). The scripts' bash
 runs from a folder whose path has a blank and a letter outside ASCII, as does the README's
 recipe for calling test functions by hand."""
 
@@ -140,3 +141,44 @@ def test_the_checks_give_pytest_the_callers_arguments_with_n_unless_xdist_is_off
     ran = subprocess.run(["bash", "-c", script, "bash", *given], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS)
     assert ran.returncode == 0, ran.stderr
     assert ran.stdout.splitlines() == passed
+
+
+@pytest.fixture(scope="module")
+def private_dev_shm():
+    """The command that runs a bash script with a /dev/shm of its own, in a private mount
+    namespace (a user namespace's, which needs no root); skips where the system refuses one."""
+    if not shutil.which("unshare"):
+        pytest.skip("no unshare(1) to make a private mount namespace with, in which to mount a /dev/shm")
+    command = ["unshare", "--user", "--map-root-user", "--mount", "--propagation", "private", "bash", "-c"]
+    tried = subprocess.run([*command, "mount -t tmpfs -o size=1m tmpfs /dev/shm"], capture_output=True, text=True,
+                           timeout=TIME_BOUND_SECONDS)
+    if tried.returncode != 0:
+        pytest.skip(f"no private mount namespace to mount a /dev/shm in: {tried.stderr.strip()}")
+    return command
+
+
+@pytest.mark.build_independent
+@pytest.mark.parametrize(
+    ("mount_options", "in_memory"),
+    [
+        pytest.param("size=200m", True, id="one-that-holds-and-runs-them"),
+        pytest.param("size=65536k", False, id="a-container's-64-MiB"),
+        pytest.param("size=200m,noexec", False, id="noexec"),
+        pytest.param("size=200m,ro", False, id="read-only"),
+    ],
+)
+def test_the_checks_keep_their_temporary_files_below_dev_shm_only_where_it_holds_and_runs_them(
+    scripts, tmp_path, private_dev_shm, mount_options, in_memory
+):
+    script = (
+        f"set -euo pipefail\nmount -t tmpfs -o nosuid,nodev,{mount_options} tmpfs /dev/shm\n"
+        f"source {shlex.quote(str(scripts / 'runner_temporary.bash'))}\n"
+        'runner_temporary_files\nprintf "%s\\n" "$TMPDIR"\nremove_runner_temporary_files\nls -A /dev/shm\n'
+    )
+    ran = subprocess.run([*private_dev_shm, script], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+                         env={"PATH": os.environ["PATH"], "TMPDIR": str(tmp_path)})
+    assert ran.returncode == 0, ran.stderr
+    # A folder of their own, removed after; or the caller's TMPDIR as it is.
+    chosen, *left = ran.stdout.splitlines()
+    assert chosen.startswith("/dev/shm/suite-runner.") if in_memory else chosen == str(tmp_path)
+    assert left == []

@@ -1,14 +1,23 @@
 # How the scripts run the runner, sourced by them. Its temporary files go to memory, in a
 # folder of its own below /dev/shm, where the machine has one that holds and runs files, for
 # the library syncs every file it writes and on a disk each sync waits for the disk; elsewhere
-# to TMPDIR as it is: `runner_temporary_files` points TMPDIR there for the rest of the script
-# and its children, once (a script called by another keeps its caller's folder), and
+# (a read-only or noexec /dev/shm, or a container's small one) to TMPDIR as it is:
+# `runner_temporary_files` points TMPDIR there for the rest of the script and its children,
+# once (a script called by another keeps its caller's folder), and
 # `remove_runner_temporary_files` removes the folder in the script that made it.
+
+# The room the folder must have: the checks hold up to 48 MiB there at once (the file of a
+# tree 20000 levels deep reserves 41 MB as it is written), twice that for what else uses
+# /dev/shm meanwhile.
+RUNNER_MEMORY_NEEDED_KIB=$((96 * 1024))
+
 runner_temporary_files() {
     [ -z "${SUITE_RUNNER_TMPDIR:-}" ] || return 0
-    local folder
+    local folder room
     folder=$(mktemp -d /dev/shm/suite-runner.XXXXXX 2>/dev/null) || return 0
-    if ! { printf '#!/bin/sh\n' > "$folder/runs" && chmod +x "$folder/runs" && "$folder/runs"; } 2>/dev/null; then
+    room=$(stat -f -c '%a %S' "$folder" 2>/dev/null | awk '{ printf "%d", $1 * $2 / 1024 }')
+    if [ "${room:-0}" -lt "$RUNNER_MEMORY_NEEDED_KIB" ] \
+        || ! { printf '#!/bin/sh\n' > "$folder/runs" && chmod +x "$folder/runs" && "$folder/runs"; } 2>/dev/null; then
         rm -rf "$folder"
         return 0
     fi
