@@ -182,3 +182,31 @@ def test_the_checks_keep_their_temporary_files_below_dev_shm_only_where_it_holds
     chosen, *left = ran.stdout.splitlines()
     assert chosen.startswith("/dev/shm/suite-runner.") if in_memory else chosen == str(tmp_path)
     assert left == []
+
+
+@pytest.mark.build_independent
+@pytest.mark.parametrize(
+    ("command", "folder", "said"),
+    [
+        pytest.param("run-checks", "missing", "does not exist: {why}; make it, or {advice}", id="run-checks-missing"),
+        pytest.param("run-checks", "a-file", "is not a folder: {why}; {advice}", id="run-checks-a-file"),
+        pytest.param("run-checks", "read-only", "is not writable by this user (or is on a read-only file system): {why}; {advice}",
+                     id="run-checks-read-only"),
+        pytest.param("run-sanitized", "missing", "does not exist: {why}; make it, or {advice}", id="run-sanitized-missing"),
+    ],
+)
+def test_a_tmpdir_of_no_use_where_dev_shm_cannot_take_the_files_stops_the_checks_naming_it(
+    scripts, tmp_path, private_dev_shm, command, folder, said
+):
+    tmpdir = tmp_path / folder
+    if folder == "a-file":
+        tmpdir.write_text("")
+    made = f"mkdir {shlex.quote(str(tmpdir))}; mount -t tmpfs -o ro tmpfs {shlex.quote(str(tmpdir))}\n" if folder == "read-only" else ""
+    script = f"mount -t tmpfs -o ro tmpfs /dev/shm\n{made}exec {shlex.quote(str(scripts / command))}\n"
+    ran = subprocess.run([*private_dev_shm, script], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+                         env={"PATH": os.environ["PATH"], "HOME": str(tmp_path), "TMPDIR": str(tmpdir)})
+    # Before set-up or anything else.
+    assert (ran.returncode, ran.stdout) == (1, "")
+    why = "with no /dev/shm that runs files and has 96 MiB free, the checks keep their temporary files in TMPDIR"
+    advice = "set TMPDIR to a folder you can write to"
+    assert ran.stderr == f"{command}: TMPDIR names {tmpdir}, which {said.format(why=why, advice=advice)}\n"

@@ -14,16 +14,36 @@ RUNNER_MEMORY_NEEDED_KIB=$((96 * 1024))
 runner_temporary_files() {
     [ -z "${SUITE_RUNNER_TMPDIR:-}" ] || return 0
     local folder room
-    folder=$(mktemp -d /dev/shm/suite-runner.XXXXXX 2>/dev/null) || return 0
+    folder=$(mktemp -d /dev/shm/suite-runner.XXXXXX 2>/dev/null) || { callers_temporary_folder_is_usable; return; }
     room=$(stat -f -c '%a %S' "$folder" 2>/dev/null | awk '{ printf "%d", $1 * $2 / 1024 }')
     if [ "${room:-0}" -lt "$RUNNER_MEMORY_NEEDED_KIB" ] \
         || ! { printf '#!/bin/sh\n' > "$folder/runs" && chmod +x "$folder/runs" && "$folder/runs"; } 2>/dev/null; then
         rm -rf "$folder"
-        return 0
+        callers_temporary_folder_is_usable
+        return
     fi
     rm -f "$folder/runs"
     export SUITE_RUNNER_TMPDIR=$folder TMPDIR=$folder
     runner_temporary_folder_made=$folder
+}
+
+# Where /dev/shm cannot take the files, TMPDIR (or /tmp) must be a folder to write in: else it
+# is named as the cause, with what to do, before anything starts.
+callers_temporary_folder_is_usable() {
+    local folder=${TMPDIR:-/tmp} problem advice="set TMPDIR to a folder you can write to" subject
+    if [ ! -e "$folder" ]; then
+        problem="does not exist" advice="make it, or $advice"
+    elif [ ! -d "$folder" ]; then
+        problem="is not a folder"
+    elif [ ! -w "$folder" ] || [ ! -x "$folder" ]; then
+        problem="is not writable by this user (or is on a read-only file system)"
+    else
+        return 0
+    fi
+    subject="TMPDIR names $folder, which"
+    [ -n "${TMPDIR:-}" ] || subject="TMPDIR is not set, and $folder"
+    echo "${0##*/}: $subject $problem: with no /dev/shm that runs files and has $((RUNNER_MEMORY_NEEDED_KIB / 1024)) MiB free, the checks keep their temporary files in TMPDIR; $advice" >&2
+    return 1
 }
 
 remove_runner_temporary_files() {
