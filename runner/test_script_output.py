@@ -2,8 +2,9 @@
 set-up's lines going to standard error; the closing list of phase times
 (scripts/phase_times.bash) shows every phase that started, a failed one marked so; and
 scripts/run-checks and scripts/run-sanitized give pytest the caller's arguments as they are,
-with -n unless pytest-xdist is turned off, and keep their temporary files below /dev/shm only
-where it holds and runs them (scripts/runner_temporary.bash). The scripts' bash
+with -n unless pytest-xdist is turned off, keep their temporary files below /dev/shm only
+where it holds and runs them, and stop before set-up, saying why, where a TMPDIR of no use or
+a bounded address space leaves them no way to run (scripts/runner_temporary.bash). The scripts' bash
 runs from a folder whose path has a blank and a letter outside ASCII, as does the README's
 recipe for calling test functions by hand."""
 
@@ -210,3 +211,16 @@ def test_a_tmpdir_of_no_use_where_dev_shm_cannot_take_the_files_stops_the_checks
     why = "with no /dev/shm that runs files and has 96 MiB free, the checks keep their temporary files in TMPDIR"
     advice = "set TMPDIR to a folder you can write to"
     assert ran.stderr == f"{command}: TMPDIR names {tmpdir}, which {said.format(why=why, advice=advice)}\n"
+
+
+@pytest.mark.build_independent
+@pytest.mark.parametrize("command", ["run-checks", "run-sanitized"])
+def test_a_bounded_address_space_stops_the_sanitizer_builds_checks_before_set_up(scripts, tmp_path, command):
+    ran = subprocess.run(["bash", "-c", 'ulimit -v 4000000; exec "$0"', scripts / command], capture_output=True, text=True,
+                         timeout=TIME_BOUND_SECONDS, env={"PATH": os.environ["PATH"], "HOME": str(tmp_path)})
+    assert (ran.returncode, ran.stdout) == (1, "")
+    assert ran.stderr == (
+        f"{command}: the address space is bounded (ulimit -v 4000000 KiB), and AddressSanitizer reserves some 20 TiB of it "
+        "as each process starts: run the sanitizer build's checks where ulimit -v is unlimited, or the normal build's alone "
+        "(SUITE_CHECKS=normal scripts/run-checks)\n"
+    )

@@ -50,6 +50,17 @@ remove_runner_temporary_files() {
     [ -z "${runner_temporary_folder_made:-}" ] || rm -rf "$runner_temporary_folder_made"
 }
 
+# Whether the sanitizer build's checks can run: AddressSanitizer reserves some 20 TiB of
+# address space as each process starts, which a bound of it (ulimit -v) below 32 TiB does not
+# leave; else it says so, with what to do, before anything starts.
+sanitizer_build_can_run() {
+    local bound
+    bound=$(ulimit -v)
+    [ "$bound" != unlimited ] && [ "$bound" -lt $((32 << 30)) ] || return 0
+    echo "${0##*/}: the address space is bounded (ulimit -v $bound KiB), and AddressSanitizer reserves some 20 TiB of it as each process starts: run the sanitizer build's checks where ulimit -v is unlimited, or the normal build's alone (SUITE_CHECKS=normal scripts/run-checks)" >&2
+    return 1
+}
+
 # How many pytest-xdist workers the checks run on: one more than the processors, for many
 # checks wait on a child process or on a time bound, and the extra worker fills those waits.
 runner_workers() {
