@@ -145,17 +145,30 @@ def test_the_checks_give_pytest_the_callers_arguments_with_n_unless_xdist_is_off
 
 
 @pytest.fixture(scope="module")
-def private_dev_shm():
-    """The command that runs a bash script with a /dev/shm of its own, in a private mount
-    namespace (a user namespace's, which needs no root); skips where the system refuses one."""
+def with_dev_shm():
+    """Runs a bash script in a private mount namespace (a user namespace's, which needs no root)
+    with a /dev/shm of its own, mounted with the options given, and the folder given as /tmp:
+    the test's files may lie below the machine's /dev/shm, which the new one hides. Skips where
+    the system refuses such a namespace."""
     if not shutil.which("unshare"):
         pytest.skip("no unshare(1) to make a private mount namespace with, in which to mount a /dev/shm")
     command = ["unshare", "--user", "--map-root-user", "--mount", "--propagation", "private", "bash", "-c"]
-    tried = subprocess.run([*command, "mount -t tmpfs -o size=1m tmpfs /dev/shm"], capture_output=True, text=True,
-                           timeout=TIME_BOUND_SECONDS)
+    tried = subprocess.run([*command, "mount -t tmpfs -o size=1m tmpfs /dev/shm && mount --bind /dev/shm /tmp"],
+                           capture_output=True, text=True, timeout=TIME_BOUND_SECONDS)
     if tried.returncode != 0:
         pytest.skip(f"no private mount namespace to mount a /dev/shm in: {tried.stderr.strip()}")
-    return command
+
+    def run(folder, options, script, **variables):
+        prelude = f"set -euo pipefail\nmount --bind {shlex.quote(str(folder))} /tmp\nmount -t tmpfs -o nosuid,nodev,{options} tmpfs /dev/shm\n"
+        return subprocess.run([*command, prelude + script], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+                              env={"PATH": os.environ["PATH"], "HOME": "/tmp", **variables})
+
+    return run
+
+
+def seen_in_the_namespace(path, tmp_path):
+    """A path below tmp_path as the namespace of with_dev_shm, where tmp_path is /tmp, shows it."""
+    return shlex.quote(f"/tmp/{path.relative_to(tmp_path)}")
 
 
 @pytest.mark.build_independent
@@ -169,19 +182,18 @@ def private_dev_shm():
     ],
 )
 def test_the_checks_keep_their_temporary_files_below_dev_shm_only_where_it_holds_and_runs_them(
-    scripts, tmp_path, private_dev_shm, mount_options, in_memory
+    scripts, tmp_path, with_dev_shm, mount_options, in_memory
 ):
+    (tmp_path / "callers").mkdir()
     script = (
-        f"set -euo pipefail\nmount -t tmpfs -o nosuid,nodev,{mount_options} tmpfs /dev/shm\n"
-        f"source {shlex.quote(str(scripts / 'runner_temporary.bash'))}\n"
+        f"source {seen_in_the_namespace(scripts / 'runner_temporary.bash', tmp_path)}\n"
         'runner_temporary_files\nprintf "%s\\n" "$TMPDIR"\nremove_runner_temporary_files\nls -A /dev/shm\n'
     )
-    ran = subprocess.run([*private_dev_shm, script], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
-                         env={"PATH": os.environ["PATH"], "TMPDIR": str(tmp_path)})
+    ran = with_dev_shm(tmp_path, mount_options, script, TMPDIR="/tmp/callers")
     assert ran.returncode == 0, ran.stderr
     # A folder of their own, removed after; or the caller's TMPDIR as it is.
     chosen, *left = ran.stdout.splitlines()
-    assert chosen.startswith("/dev/shm/suite-runner.") if in_memory else chosen == str(tmp_path)
+    assert chosen.startswith("/dev/shm/suite-runner.") if in_memory else chosen == "/tmp/callers"
     assert left == []
 
 
@@ -197,20 +209,17 @@ def test_the_checks_keep_their_temporary_files_below_dev_shm_only_where_it_holds
     ],
 )
 def test_a_tmpdir_of_no_use_where_dev_shm_cannot_take_the_files_stops_the_checks_naming_it(
-    scripts, tmp_path, private_dev_shm, command, folder, said
+    scripts, tmp_path, with_dev_shm, command, folder, said
 ):
-    tmpdir = tmp_path / folder
     if folder == "a-file":
-        tmpdir.write_text("")
-    made = f"mkdir {shlex.quote(str(tmpdir))}; mount -t tmpfs -o ro tmpfs {shlex.quote(str(tmpdir))}\n" if folder == "read-only" else ""
-    script = f"mount -t tmpfs -o ro tmpfs /dev/shm\n{made}exec {shlex.quote(str(scripts / command))}\n"
-    ran = subprocess.run([*private_dev_shm, script], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
-                         env={"PATH": os.environ["PATH"], "HOME": str(tmp_path), "TMPDIR": str(tmpdir)})
+        (tmp_path / folder).write_text("")
+    made = f"mkdir /tmp/{folder}; mount -t tmpfs -o ro tmpfs /tmp/{folder}\n" if folder == "read-only" else ""
+    ran = with_dev_shm(tmp_path, "ro", f"{made}exec {seen_in_the_namespace(scripts / command, tmp_path)}\n", TMPDIR=f"/tmp/{folder}")
     # Before set-up or anything else.
     assert (ran.returncode, ran.stdout) == (1, "")
     why = "with no /dev/shm that runs files and has 96 MiB free, the checks keep their temporary files in TMPDIR"
     advice = "set TMPDIR to a folder you can write to"
-    assert ran.stderr == f"{command}: TMPDIR names {tmpdir}, which {said.format(why=why, advice=advice)}\n"
+    assert ran.stderr == f"{command}: TMPDIR names /tmp/{folder}, which {said.format(why=why, advice=advice)}\n"
 
 
 @pytest.mark.build_independent
