@@ -139,11 +139,28 @@ def reports_folder(tmp_path, monkeypatch, request):
     # take the test's from their requests.
     assert run_python(["-c", "pass"], 60) == ("", None)
     before = sanitizer_reports.log_path(os.environ)
-    folder = tmp_path / "sanitizer-reports"
+    # With what the runtimes' options would take apart, as TMPDIR may hold it.
+    folder = tmp_path / "sanitizer reports, é:1"
     monkeypatch.setenv(sanitizer_reports.FOLDER_VARIABLE, str(folder))
     sanitizer_reports.report_test_to(request.node.nodeid)
     yield folder
     sanitizer_reports.report_to(before)
+
+
+@pytest.mark.parametrize(
+    ("path", "written"),
+    [
+        pytest.param("/tmp/reports/x", "/tmp/reports/x", id="plain"),
+        pytest.param("/tmp/a folder é/x", '"/tmp/a folder é/x"', id="a-blank"),
+        pytest.param("/tmp/a:b,c/x", '"/tmp/a:b,c/x"', id="a-colon-and-a-comma"),
+        pytest.param('/tmp/say "x"/x', """'/tmp/say "x"/x'""", id="a-double-quote"),
+    ],
+)
+def test_a_report_path_goes_into_the_options_as_the_runtimes_read_it_back(path, written):
+    options = sanitizer_reports._options_with("detect_leaks=0:log_path='/old one'", path)
+    assert options == f"detect_leaks=0:log_path={written}"
+    assert sanitizer_reports.log_path({sanitizer_reports.OPTIONS_VARIABLE: options}) == path
+    assert sanitizer_reports.without_log_path(options) == "detect_leaks=0"
 
 
 # The start-up variable of its own makes the child a new interpreter, not a fork server's child.
