@@ -6,14 +6,30 @@ ends a command, without a write error; CI runs the checks without Python's and p
 variables, as a user's machine does, and set-up keeps the others."""
 
 import pathlib
+import shlex
 import signal
 import subprocess
 
 import pytest
 
+from suite_paths import ROOT
 from throwaway_copy import BUILD_PACKAGES, TIME_BOUND_SECONDS, copy, environment, held_run, stand_in_tools
 
 pytestmark = pytest.mark.build_independent
+
+
+def _why_run_sanitized_stops_at_once():
+    """Why scripts/run-sanitized stops before anything in this process's limits, or None."""
+    asked = subprocess.run(
+        ["bash", "-c", f"source {shlex.quote(str(ROOT / 'scripts' / 'runner_temporary.bash'))}; sanitizer_build_can_run"],
+        capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+    )
+    return asked.stderr.strip().removeprefix("bash: ") if asked.returncode else None
+
+
+# Under a bounded address space (ulimit -v) run-sanitized stops at once, as it must.
+STOPS_AT_ONCE = _why_run_sanitized_stops_at_once()
+needs_run_sanitized_to_start = pytest.mark.skipif(STOPS_AT_ONCE is not None, reason=f"run-sanitized stops at once here: {STOPS_AT_ONCE}")
 
 
 @pytest.fixture
@@ -28,7 +44,7 @@ ENTRY_SCRIPTS = [
     pytest.param(["scripts/setup"], None, id="setup"),
     pytest.param(["scripts/run-suite", "-q"], "python-runs", id="run-suite"),
     pytest.param(["scripts/run-checks"], "python-runs", id="run-checks"),
-    pytest.param(["scripts/run-sanitized"], "python-runs", id="run-sanitized"),
+    pytest.param(["scripts/run-sanitized"], "python-runs", id="run-sanitized", marks=needs_run_sanitized_to_start),
     pytest.param(["scripts/debug-test", "node.test_detach_2"], "gdb-runs", id="debug-test"),
     pytest.param(["scripts/benchmark"], "python-runs", id="benchmark"),
     pytest.param([".ci/run"], "python-runs", id="ci"),
@@ -40,7 +56,8 @@ ENTRY_SCRIPTS = [
     [
         # A CDPATH folder that holds scripts/ steers a cd there and makes it print the folder;
         # each script finds the clone by a cd of its own.
-        *(pytest.param(*script.values, {"CDPATH": "{decoy}:."}, id=f"CDPATH-{script.id}") for script in ENTRY_SCRIPTS),
+        *(pytest.param(*script.values, {"CDPATH": "{decoy}:."}, id=f"CDPATH-{script.id}", marks=script.marks)
+          for script in ENTRY_SCRIPTS),
         # Set-up, which every script runs, rewrites its lock file and its stamp.
         pytest.param(["scripts/setup"], None, {"SHELLOPTS": "noclobber"}, id="SHELLOPTS-noclobber-setup"),
     ],
@@ -68,7 +85,7 @@ def test_each_entry_script_finds_the_clone_whatever_shell_settings_the_user_expo
         pytest.param("run-checks", "pytest", {}, id="run-checks-during-pytest"),
         # Then only the closing lines are left to write.
         pytest.param("run-checks", "pytest", {"STAND_IN_LINES_AFTER": "0"}, id="run-checks-after-pytest"),
-        pytest.param("run-sanitized", "pytest", {}, id="run-sanitized-during-pytest"),
+        pytest.param("run-sanitized", "pytest", {}, id="run-sanitized-during-pytest", marks=needs_run_sanitized_to_start),
     ],
 )
 def test_a_closed_output_pipe_still_removes_the_folders_of_temporary_files(copy, tmp_path, command, step, settings):
