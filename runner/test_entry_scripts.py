@@ -6,30 +6,16 @@ ends a command, without a write error; CI runs the checks without Python's and p
 variables, as a user's machine does, and set-up keeps the others."""
 
 import pathlib
-import shlex
 import signal
 import subprocess
 
 import pytest
 
-from suite_paths import ROOT
-from throwaway_copy import BUILD_PACKAGES, TIME_BOUND_SECONDS, copy, environment, held_run, stand_in_tools
+from throwaway_copy import (
+    BUILD_PACKAGES, TIME_BOUND_SECONDS, copy, environment, held_run, needs_run_sanitized_to_start, stand_in_tools,
+)
 
 pytestmark = pytest.mark.build_independent
-
-
-def _why_run_sanitized_stops_at_once():
-    """Why scripts/run-sanitized stops before anything in this process's limits, or None."""
-    asked = subprocess.run(
-        ["bash", "-c", f"source {shlex.quote(str(ROOT / 'scripts' / 'runner_temporary.bash'))}; sanitizer_build_can_run"],
-        capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
-    )
-    return asked.stderr.strip().removeprefix("bash: ") if asked.returncode else None
-
-
-# Under a bounded address space (ulimit -v) run-sanitized stops at once, as it must.
-STOPS_AT_ONCE = _why_run_sanitized_stops_at_once()
-needs_run_sanitized_to_start = pytest.mark.skipif(STOPS_AT_ONCE is not None, reason=f"run-sanitized stops at once here: {STOPS_AT_ONCE}")
 
 
 @pytest.fixture

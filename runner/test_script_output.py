@@ -18,6 +18,7 @@ import sys
 import pytest
 
 from suite_paths import BUILD_DIR, ROOT, sanitizer_build
+from throwaway_copy import needs_run_sanitized_to_start
 
 TIME_BOUND_SECONDS = 120
 
@@ -205,7 +206,8 @@ def test_the_checks_keep_their_temporary_files_below_dev_shm_only_where_it_holds
         pytest.param("run-checks", "a-file", "is not a folder: {why}; {advice}", id="run-checks-a-file"),
         pytest.param("run-checks", "read-only", "is not writable by this user (or is on a read-only file system): {why}; {advice}",
                      id="run-checks-read-only"),
-        pytest.param("run-sanitized", "missing", "does not exist: {why}; make it, or {advice}", id="run-sanitized-missing"),
+        pytest.param("run-sanitized", "missing", "does not exist: {why}; make it, or {advice}", id="run-sanitized-missing",
+                     marks=needs_run_sanitized_to_start),
     ],
 )
 def test_a_tmpdir_of_no_use_where_dev_shm_cannot_take_the_files_stops_the_checks_naming_it(
@@ -214,7 +216,9 @@ def test_a_tmpdir_of_no_use_where_dev_shm_cannot_take_the_files_stops_the_checks
     if folder == "a-file":
         (tmp_path / folder).write_text("")
     made = f"mkdir /tmp/{folder}; mount -t tmpfs -o ro tmpfs /tmp/{folder}\n" if folder == "read-only" else ""
-    ran = with_dev_shm(tmp_path, "ro", f"{made}exec {seen_in_the_namespace(scripts / command, tmp_path)}\n", TMPDIR=f"/tmp/{folder}")
+    # The normal build's alone for run-checks: a bounded address space would stop the other first.
+    ran = with_dev_shm(tmp_path, "ro", f"{made}exec {seen_in_the_namespace(scripts / command, tmp_path)}\n",
+                       TMPDIR=f"/tmp/{folder}", SUITE_CHECKS="normal")
     # Before set-up or anything else.
     assert (ran.returncode, ran.stdout) == (1, "")
     why = "with no /dev/shm that runs files and has 96 MiB free, the checks keep their temporary files in TMPDIR"

@@ -4,6 +4,7 @@ of an interpreter, makes a stand-in virtual environment, records pip's installs 
 for pytest and the runner's scripts, and stand-ins for the Debian package tools and gdb."""
 
 import os
+import shlex
 import shutil
 import signal
 import subprocess
@@ -15,6 +16,21 @@ from child_process import as_from_a_terminal
 from suite_paths import ROOT
 
 TIME_BOUND_SECONDS = 60
+
+
+def _why_run_sanitized_stops_at_once():
+    """Why scripts/run-sanitized stops before anything in this process's limits, or None."""
+    asked = subprocess.run(
+        ["bash", "-c", f"source {shlex.quote(str(ROOT / 'scripts' / 'runner_temporary.bash'))}; sanitizer_build_can_run"],
+        capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+    )
+    return asked.stderr.strip().removeprefix("bash: ") if asked.returncode else None
+
+
+# Under a bounded address space (ulimit -v) run-sanitized stops at once, as it must.
+STOPS_AT_ONCE = _why_run_sanitized_stops_at_once()
+needs_run_sanitized_to_start = pytest.mark.skipif(STOPS_AT_ONCE is not None, reason=f"run-sanitized stops at once here: {STOPS_AT_ONCE}")
+
 
 # Holds a step while the file "hold-<step>" is in the copy (30 s at most), after writing
 # "holding-<step>". A held virtual environment ends normally on SIGINT, as Python's venv may.
