@@ -21,9 +21,16 @@ BOUND = 1 << 20
         pytest.param((BOUND // 4, BOUND // 2), (BOUND // 4, BOUND // 2), id="the-callers-hard-limit-below-it"),
     ],
 )
-@in_child_process()
 def test_a_childs_bound_never_raises_the_callers_limit(callers, lowered):
-    # In a forked copy, whose limits the test process does not share.
+    _, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+    if hard != NONE and any(limit == NONE or limit > hard for limit in callers):
+        pytest.skip(f"the limits of this case are above this process's own hard limit of file sizes ({hard} bytes)")
+    lowered_in_a_forked_copy(callers, lowered)
+
+
+# In a forked copy, whose limits the test process does not share.
+@in_child_process()
+def lowered_in_a_forked_copy(callers, lowered):
     resource.setrlimit(resource.RLIMIT_FSIZE, callers)
     assert lower_limit(resource.RLIMIT_FSIZE, BOUND) == lowered[0]
     assert resource.getrlimit(resource.RLIMIT_FSIZE) == lowered

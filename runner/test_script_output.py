@@ -10,6 +10,7 @@ recipe for calling test functions by hand."""
 
 import os
 import re
+import resource
 import shlex
 import shutil
 import subprocess
@@ -229,11 +230,14 @@ def test_a_tmpdir_of_no_use_where_dev_shm_cannot_take_the_files_stops_the_checks
 @pytest.mark.build_independent
 @pytest.mark.parametrize("command", ["run-checks", "run-sanitized"])
 def test_a_bounded_address_space_stops_the_sanitizer_builds_checks_before_set_up(scripts, tmp_path, command):
-    ran = subprocess.run(["bash", "-c", 'ulimit -v 4000000; exec "$0"', scripts / command], capture_output=True, text=True,
+    # 4 GB, or the caller's own bound where lower.
+    callers, _ = resource.getrlimit(resource.RLIMIT_AS)
+    bound = 4_000_000 if callers == resource.RLIM_INFINITY else min(4_000_000, callers // 1024)
+    ran = subprocess.run(["bash", "-c", f'ulimit -v {bound}; exec "$0"', scripts / command], capture_output=True, text=True,
                          timeout=TIME_BOUND_SECONDS, env={"PATH": os.environ["PATH"], "HOME": str(tmp_path)})
     assert (ran.returncode, ran.stdout) == (1, "")
     assert ran.stderr == (
-        f"{command}: the address space is bounded (ulimit -v 4000000 KiB), and AddressSanitizer reserves some 20 TiB of it "
+        f"{command}: the address space is bounded (ulimit -v {bound} KiB), and AddressSanitizer reserves some 20 TiB of it "
         "as each process starts: run the sanitizer build's checks where ulimit -v is unlimited, or the normal build's alone "
         "(SUITE_CHECKS=normal scripts/run-checks)\n"
     )

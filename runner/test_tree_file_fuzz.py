@@ -24,6 +24,7 @@ import pytest
 import core_bindings
 from cgns_reader import kept_outside_the_file
 from child_process import run_python
+from resource_limits import lower_limit
 from suite_paths import sanitizer_build
 from tree_building import varied_tree
 from tree_file_fuzz import MEMORY_LIMIT
@@ -491,13 +492,12 @@ def test_a_crash_or_a_hang_of_the_child_fails_naming_the_file_and_the_files_afte
 @pytest.mark.skipif(sanitizer_build(), reason="no RLIMIT_AS bounds a process that AddressSanitizer runs, which reserves terabytes of address space")
 def test_the_childs_memory_bound_keeps_a_lower_limit_of_the_caller(fuzz_source, tmp_path):
     # As a user's `ulimit -v` below the child's bound leaves it: a hard limit it may not raise.
-    limit = MEMORY_LIMIT // 2
     listed = tmp_path / "files.json"
     listed.write_text(json.dumps([str(fuzz_source)]))
     child = subprocess.run(
         [sys.executable, str(CHILD), str(listed), str(pathlib.Path(core_bindings.__file__).parent)],
         capture_output=True, text=True, timeout=CHILD_TIME_LIMIT,
-        preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)),
+        preexec_fn=lambda: lower_limit(resource.RLIMIT_AS, MEMORY_LIMIT // 2),
     )
     assert child.returncode == 0, child.stderr
     assert json.loads(child.stdout.splitlines()[-1]) == {"end": str(fuzz_source), "differs": None}
