@@ -35,7 +35,6 @@ import collections
 import contextlib
 import ctypes
 import gc
-import io
 import json
 import os
 import shutil
@@ -49,10 +48,10 @@ import traceback
 import child_wait
 import folder_keeper
 import suite_paths
+import unbuffered_output
 
 CRASH_REPORT = suite_paths.BUILD_DIR / "runner" / "libcrash_report.so"
 _PR_SET_PDEATHSIG = 1
-_IONBF = 2
 _STREAMS = ("stdout", "stderr")
 # The runner's own bound on a worker's start and on the gaps between its calls.
 WORKER_BOUND_SECONDS = 60
@@ -356,20 +355,14 @@ def _serve(answer, needs_directory, counter, plans, reports, files, directory):
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     if ctypes.CDLL(str(CRASH_REPORT)).crash_report_to(files["crash"]) != 0:
         raise OSError(ctypes.get_errno(), f"the crash handler of {CRASH_REPORT} could not be installed")
-    libc.setvbuf.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int, ctypes.c_size_t]
-    for stream in _STREAMS:
-        libc.setvbuf(ctypes.c_void_p.in_dll(libc, stream), None, _IONBF, 0)
+    # The test process's capture of Python's streams is not this process's to use.
+    unbuffered_output.write_through_standard_streams()
     # The plans come on standard input; standard output and error are the files shared with
     # the test process.
     os.dup2(plans, 0)
     os.close(plans)
     os.dup2(files["stdout"], 1)
     os.dup2(files["stderr"], 2)
-    # The test process's capture of Python's streams is not this process's to use.
-    sys.stdout, sys.stderr = (
-        io.TextIOWrapper(io.FileIO(descriptor, "w", closefd=False), write_through=True, errors="backslashreplace")
-        for descriptor in (1, 2)
-    )
     # Collections would write to every object that the fork shares with the test process,
     # which the system would then copy page by page.
     gc.freeze()

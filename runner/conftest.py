@@ -47,6 +47,14 @@ def pytest_configure(config):
     config.addinivalue_line("markers", "build_independent: runs none of the build's code; skipped on the sanitizer build")
 
 
+def pytest_sessionstart(session):
+    # The checks read what the pytest runs that they start print: plain lines of the width of
+    # output to a pipe, whatever colour or width the caller's environment asks of pytest. This
+    # process's own terminal output, set up by now, keeps them.
+    os.environ["PY_COLORS"] = "0"
+    os.environ.pop("COLUMNS", None)
+
+
 def pytest_collection_modifyitems(config, items):
     if not sanitizer_build():
         return

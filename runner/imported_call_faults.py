@@ -69,7 +69,8 @@ class ImportedCallFaults:
 def relative(argument, directory):
     import re
 
-    prefix = str(directory) + "/"
-    words = [word[len(prefix):] if word.startswith(prefix) else "." if word == str(directory) else word
-             for word in argument.split(" ")]
-    return re.sub(r"\.cgns-write-[A-Za-z0-9]{6}", ".cgns-write-XXXXXX", " ".join(words))
+    # The paths of the argument, one or two separated by a blank, may hold blanks themselves.
+    folder = re.escape(str(directory))
+    argument = re.sub(f"{folder}/", "", argument)
+    argument = re.sub(f"(?<![^ ]){folder}(?![^ ])", ".", argument)
+    return re.sub(r"\.cgns-write-[A-Za-z0-9]{6}", ".cgns-write-XXXXXX", argument)

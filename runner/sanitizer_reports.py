@@ -67,17 +67,38 @@ def _report_path_setters():
     return [setter for setter in _setters.values() if setter]
 
 
+# The runtimes take their options apart at blanks, commas, colons and newlines, but for a
+# value in quotes, " or ', which has no way to escape its own quote.
+_OPTION = re.compile(r"""([^\s,:=]+)=("[^"]*"|'[^']*'|[^\s,:]*)""")
+_SEPARATOR = re.compile(r"[\s,:\"']")
+
+
+def _options(options):
+    """The (name, value as written) of each option of sanitizer options ("a=1:b='x y'")."""
+    return _OPTION.findall(options)
+
+
+def _quoted(path):
+    """A report path as an option's value, in quotes where the runtimes would take it apart."""
+    if not _SEPARATOR.search(path):
+        return path
+    quote = next((quote for quote in "\"'" if quote not in path), None)
+    if quote is None:
+        raise ValueError(f"the sanitizer options cannot hold a report path with both quote characters: {path}")
+    return f"{quote}{path}{quote}"
+
+
 def _options_with(options, path):
     """Sanitizer options ("a=1:b=2") with log_path set to `path`, or removed for None."""
-    kept = [option for option in options.split(":") if option and not option.startswith("log_path=")]
-    return ":".join(kept + ([f"log_path={path}"] if path else []))
+    kept = [f"{name}={value}" for name, value in _options(options) if name != "log_path"]
+    return ":".join(kept + ([f"log_path={_quoted(path)}"] if path else []))
 
 
 def log_path(environment):
     """The report path of ASAN_OPTIONS in `environment`, or None."""
-    for option in environment.get(OPTIONS_VARIABLE, "").split(":"):
-        if option.startswith("log_path="):
-            return option[len("log_path="):]
+    for name, value in _options(environment.get(OPTIONS_VARIABLE, "")):
+        if name == "log_path":
+            return value[1:-1] if value[:1] in ("'", '"') else value
     return None
 
 

@@ -5,6 +5,7 @@ file it came from (pybind11's "initialization failed" hides the cause, and pytes
 the last exception of a failed conftest)."""
 
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -43,7 +44,7 @@ def a_stray_module(text):
 NO_BUILD = ("no built modules in {clone}/build/python (no core_bindings*.so): the build folder is {clone}/build, beside the "
             "runner; scripts/setup builds it")
 NO_BUILD_THERE = ("no built modules in {tmp}/empty/python (no core_bindings*.so): SUITE_BUILD_DIR names the build folder "
-                  "{tmp}/empty; SUITE_BUILD_DIR={tmp}/empty scripts/setup builds it")
+                  "{tmp}/empty; SUITE_BUILD_DIR={empty_quoted} scripts/setup builds it")
 FAILED_IMPORT = [
     f"the built module core_bindings ({BINDINGS}) failed to import:",
     f"    ImportError: initialization failed (from {BINDINGS})",
@@ -80,5 +81,6 @@ def test_a_run_that_cannot_import_the_built_modules_says_why(tmp_path, prepare, 
     assert child.returncode == pytest.ExitCode.USAGE_ERROR, output
     assert f"ImportError while loading conftest '{clone}/runner/conftest.py'." in output
     lines = [line.removeprefix("E   ") for line in output.splitlines() if line.startswith("E   ")]
-    first, *causes = (line.format(clone=clone, tmp=tmp_path) for line in said)
+    # In the command to type, the path as the shell takes it, whatever TMPDIR holds.
+    first, *causes = (line.format(clone=clone, tmp=tmp_path, empty_quoted=shlex.quote(f"{tmp_path}/empty")) for line in said)
     assert lines == [f"ImportError: {first}", *causes], output

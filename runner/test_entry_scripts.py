@@ -2,7 +2,8 @@
 own path, whatever CDPATH holds, and set-up rewrites its own files where the user's exported
 SHELLOPTS holds noclobber; and scripts/run-checks and scripts/run-sanitized remove the folders
 they made for their temporary files however their output pipe closes, ending as a closed pipe
-ends a command, without a write error."""
+ends a command, without a write error; CI runs the checks without Python's and pytest's own
+variables, as a user's machine does, and set-up keeps the others."""
 
 import pathlib
 import signal
@@ -10,7 +11,9 @@ import subprocess
 
 import pytest
 
-from throwaway_copy import BUILD_PACKAGES, TIME_BOUND_SECONDS, copy, environment, held_run, stand_in_tools
+from throwaway_copy import (
+    BUILD_PACKAGES, TIME_BOUND_SECONDS, copy, environment, held_run, needs_run_sanitized_to_start, stand_in_tools,
+)
 
 pytestmark = pytest.mark.build_independent
 
@@ -27,7 +30,7 @@ ENTRY_SCRIPTS = [
     pytest.param(["scripts/setup"], None, id="setup"),
     pytest.param(["scripts/run-suite", "-q"], "python-runs", id="run-suite"),
     pytest.param(["scripts/run-checks"], "python-runs", id="run-checks"),
-    pytest.param(["scripts/run-sanitized"], "python-runs", id="run-sanitized"),
+    pytest.param(["scripts/run-sanitized"], "python-runs", id="run-sanitized", marks=needs_run_sanitized_to_start),
     pytest.param(["scripts/debug-test", "node.test_detach_2"], "gdb-runs", id="debug-test"),
     pytest.param(["scripts/benchmark"], "python-runs", id="benchmark"),
     pytest.param([".ci/run"], "python-runs", id="ci"),
@@ -39,7 +42,8 @@ ENTRY_SCRIPTS = [
     [
         # A CDPATH folder that holds scripts/ steers a cd there and makes it print the folder;
         # each script finds the clone by a cd of its own.
-        *(pytest.param(*script.values, {"CDPATH": "{decoy}:."}, id=f"CDPATH-{script.id}") for script in ENTRY_SCRIPTS),
+        *(pytest.param(*script.values, {"CDPATH": "{decoy}:."}, id=f"CDPATH-{script.id}", marks=script.marks)
+          for script in ENTRY_SCRIPTS),
         # Set-up, which every script runs, rewrites its lock file and its stamp.
         pytest.param(["scripts/setup"], None, {"SHELLOPTS": "noclobber"}, id="SHELLOPTS-noclobber-setup"),
     ],
@@ -67,18 +71,37 @@ def test_each_entry_script_finds_the_clone_whatever_shell_settings_the_user_expo
         pytest.param("run-checks", "pytest", {}, id="run-checks-during-pytest"),
         # Then only the closing lines are left to write.
         pytest.param("run-checks", "pytest", {"STAND_IN_LINES_AFTER": "0"}, id="run-checks-after-pytest"),
-        pytest.param("run-sanitized", "pytest", {}, id="run-sanitized-during-pytest"),
+        pytest.param("run-sanitized", "pytest", {}, id="run-sanitized-during-pytest", marks=needs_run_sanitized_to_start),
     ],
 )
 def test_a_closed_output_pipe_still_removes_the_folders_of_temporary_files(copy, tmp_path, command, step, settings):
+    # The caller's own, which the scripts use as it is where /dev/shm cannot take their files.
+    callers = tmp_path / "callers-temporary-files"
+    callers.mkdir()
     with open(tmp_path / "errors", "w") as errors:
-        started = held_run(copy, step, [copy / "scripts" / command], stderr=errors, SUITE_CHECKS="normal", **settings)
+        started = held_run(copy, step, [copy / "scripts" / command], stderr=errors, SUITE_CHECKS="normal",
+                           TMPDIR=str(callers), **settings)
         started.stdout.close()
         (copy / f"hold-{step}").unlink()
         started.wait(TIME_BOUND_SECONDS)
     assert started.returncode == -signal.SIGPIPE
     assert "write error" not in (tmp_path / "errors").read_text()
-    # The folder in memory, and the sanitizer's reports.
-    folders = set((copy / "temporary-folders").read_text().splitlines())
-    assert len(folders) == {"run-checks": 1, "run-sanitized": 2}[command], folders
-    assert not [folder for folder in folders if pathlib.Path(folder).exists()]
+    # The folder in memory, where the script made one, and the sanitizer's reports: each gone,
+    # and nothing left in the caller's.
+    made = set((copy / "temporary-folders").read_text().splitlines()) - {str(callers)}
+    assert len([folder for folder in made if "/sanitizer-reports." in folder]) == (command == "run-sanitized"), made
+    assert not [folder for folder in made if pathlib.Path(folder).exists()]
+    assert list(callers.iterdir()) == []
+
+
+def test_ci_runs_the_checks_without_pythons_and_pytests_own_variables_and_set_up_keeps_the_rest(copy):
+    stand_in_tools(copy, BUILD_PACKAGES)
+    exported = {"PYTHONUNBUFFERED": "1", "PYTHONDONTWRITEBYTECODE": "1", "PYTEST_ADDOPTS": "-x",
+                "PIP_INDEX_URL": "https://mirror.example/simple", "SSL_CERT_FILE": "/etc/ssl/certs/ca-certificates.crt"}
+    done = subprocess.run([copy / ".ci" / "run"], cwd=copy, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+                          env=environment(copy, SUITE_CHECKS="normal", **exported))
+    assert done.returncode == 0, done.stdout + done.stderr
+    for program in ("pip", "pytest"):
+        variables = set((copy / f"variables-of-{program}").read_text().split())
+        assert {"PYTHON310", "PIP_INDEX_URL", "SSL_CERT_FILE"} <= variables, program
+        assert not {"PYTHONUNBUFFERED", "PYTHONDONTWRITEBYTECODE", "PYTEST_ADDOPTS"} & variables, program

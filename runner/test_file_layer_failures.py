@@ -398,6 +398,23 @@ def test_each_call_of_the_file_layer_failing_gives_its_message_and_leaves_the_fi
     assert not problems, "\n".join(problems)
 
 
+@pytest.mark.parametrize(
+    ("argument", "shown"),
+    [
+        pytest.param("{case}/.cgns-write-a1B2c3/new.cgns {case}/old.cgns", ".cgns-write-XXXXXX/new.cgns old.cgns",
+                     id="two-paths"),
+        pytest.param("{case}/a b.cgns {case}", "a b.cgns .", id="a-blank-in-the-name-and-the-folder-itself"),
+        pytest.param("{case}", ".", id="the-folder-alone"),
+        pytest.param("{case}-2/old.cgns", "{case}-2/old.cgns", id="another-folder-that-begins-the-same"),
+    ],
+)
+def test_the_calls_recorded_show_paths_relative_to_the_case_whatever_its_folder_holds(awkward_folder, argument, shown):
+    from imported_call_faults import relative
+
+    case = awkward_folder / "case-0"
+    assert relative(argument.format(case=case), case) == shown.format(case=case)
+
+
 HDF5_SIGNATURE = b"\x89HDF\r\n\x1a\n"
 
 

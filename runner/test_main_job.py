@@ -9,7 +9,8 @@ import xml.etree.ElementTree as ElementTree
 import pytest
 
 import registered
-from main_job_child import main_job, node_id
+from child_process import run_python
+from main_job_child import TIME_BOUND_SECONDS, main_job, node_id
 from planted.catalog import plantable
 from suite_paths import ROOT
 
@@ -179,3 +180,13 @@ def test_the_one_line_report_names_the_cpp_function_where_the_caller_stands(tmp_
     source = os.path.relpath(ROOT / "factory" / "filled_arrays.cpp", tmp_path)
     line = line_of("factory/filled_arrays.cpp", "void zeros_c_order()")
     assert f"{source}:{line}: factory_tests::zeros_c_order<float>: {raised}" in output.splitlines()
+
+
+def test_a_check_reads_the_main_jobs_lines_whatever_colour_or_width_the_caller_asks_of_pytest():
+    # The checks' own run, started by a caller whose environment forces colour and a narrow
+    # width: the main job that its check starts still prints plain lines of a pipe's width.
+    check = f"{__file__}::test_a_failing_item_reports_its_call_cpp_function_definition_and_exception[a-plain-function]"
+    environment = dict(os.environ, FORCE_COLOR="1", PY_COLORS="1", COLUMNS="40")
+    output, problem = run_python(["-m", "pytest", "-q", "-p", "no:xdist", "-p", "no:cacheprovider", check],
+                                 TIME_BOUND_SECONDS, cwd=ROOT, env=environment, runs_pytest=True)
+    assert problem is None, output

@@ -6,6 +6,7 @@ each report's test and counts them, ASan and UBSan alike, but for a lone refused
 The reports made on purpose go to a folder of the test's own, not the run's."""
 
 import os
+import pathlib
 
 import pytest
 
@@ -26,27 +27,40 @@ needs_the_sanitizer_build = pytest.mark.skipif(
 )
 
 
-def asan_report(process, kind, frames):
+def asan_report(process, kind, frames, build=BUILD):
     stack = "\n".join(f"    #{index} 0x{index:x} in {frame}" for index, frame in enumerate(frames))
     return (
         f"=================================================================\n"
         f"=={process}==ERROR: AddressSanitizer: {kind} on address 0x602000000500 at pc 0x1 bp 0x2 sp 0x3\n"
         f"READ of size 4 at 0x602000000500 thread T0\n{stack}\n\n"
-        f"SUMMARY: AddressSanitizer: {kind} ({BUILD}/faults/libplanted_faults_tree.so+0x10) in planted::f()\n"
+        f"SUMMARY: AddressSanitizer: {kind} ({build}/faults/libplanted_faults_tree.so+0x10) in planted::f()\n"
         f"Shadow bytes around the buggy address:\n  0x0c0480006740: fa fa fd fd fa fa 00 00[fa]fa\n"
         f"=={process}==ABORTING\n"
     )
 
 
-FRAMES = [
-    f"planted::readPastAHeapBlock() ({BUILD}/faults/libplanted_faults_tree.so+0x10)",
-    f"node_tests::test_x() ({BUILD}/python/tests.so+0x20)",
-    f"pybind11::cpp_function::dispatcher(_object*, _object*, _object*) ({BUILD}/python/tests.so+0x30)",
-    "_PyEval_EvalFrameDefault Python/ceval.c:4213",
-    "Py_BytesMain Modules/main.c:720",
-]
+def frames_of(build):
+    """A crash's frames: three in the build folder `build`, then two of Python's."""
+    return [
+        f"planted::readPastAHeapBlock() ({build}/faults/libplanted_faults_tree.so+0x10)",
+        f"node_tests::test_x() ({build}/python/tests.so+0x20)",
+        f"pybind11::cpp_function::dispatcher(_object*, _object*, _object*) ({build}/python/tests.so+0x30)",
+        "_PyEval_EvalFrameDefault Python/ceval.c:4213",
+        "Py_BytesMain Modules/main.c:720",
+    ]
 
 
+FRAMES = frames_of(BUILD)
+
+
+@pytest.mark.parametrize(
+    ("build", "shown_as"),
+    [
+        pytest.param(suite_paths.ROOT / "build", "build", id="in-the-clone-relative-to-it"),
+        # As SUITE_BUILD_DIR may name it; a path from the clone up to it would only be longer.
+        pytest.param(pathlib.PurePath("/elsewhere/build"), "/elsewhere/build", id="outside-the-clone-as-it-is"),
+    ],
+)
 @pytest.mark.parametrize(
     ("last_frame", "kept", "left_out"),
     [
@@ -55,15 +69,18 @@ FRAMES = [
         pytest.param("node_tests::test_y(", 3, "(2 more frames)", id="another-function-not-among-them"),
     ],
 )
-def test_a_report_is_shown_with_its_stacks_cut_and_without_its_shadow_map(last_frame, kept, left_out):
-    shown = sanitizer_reports.readable(asan_report(4242, "heap-buffer-overflow", FRAMES), last_frame)
-    relative = os.path.relpath(BUILD, suite_paths.ROOT)
+def test_a_report_is_shown_with_its_stacks_cut_and_without_its_shadow_map(
+    monkeypatch, build, shown_as, last_frame, kept, left_out
+):
+    monkeypatch.setattr(suite_paths, "BUILD_DIR", build)
+    frames = frames_of(build)
+    shown = sanitizer_reports.readable(asan_report(4242, "heap-buffer-overflow", frames, build), last_frame)
     assert shown == [
         "ERROR: AddressSanitizer: heap-buffer-overflow on address 0x602000000500 at pc 0x1 bp 0x2 sp 0x3",
         "READ of size 4 at 0x602000000500 thread T0",
-        *(f"    #{index} 0x{index:x} in {frame}".replace(f"{BUILD}", relative) for index, frame in enumerate(FRAMES[:kept])),
+        *(f"    #{index} 0x{index:x} in {frame}".replace(str(build), shown_as) for index, frame in enumerate(frames[:kept])),
         f"    {left_out}",
-        f"SUMMARY: AddressSanitizer: heap-buffer-overflow ({relative}/faults/libplanted_faults_tree.so+0x10) in planted::f()",
+        f"SUMMARY: AddressSanitizer: heap-buffer-overflow ({shown_as}/faults/libplanted_faults_tree.so+0x10) in planted::f()",
         "(the map of shadow memory around the address left out)",
     ]
 
@@ -122,11 +139,28 @@ def reports_folder(tmp_path, monkeypatch, request):
     # take the test's from their requests.
     assert run_python(["-c", "pass"], 60) == ("", None)
     before = sanitizer_reports.log_path(os.environ)
-    folder = tmp_path / "sanitizer-reports"
+    # With what the runtimes' options would take apart, as TMPDIR may hold it.
+    folder = tmp_path / "sanitizer reports, é:1"
     monkeypatch.setenv(sanitizer_reports.FOLDER_VARIABLE, str(folder))
     sanitizer_reports.report_test_to(request.node.nodeid)
     yield folder
     sanitizer_reports.report_to(before)
+
+
+@pytest.mark.parametrize(
+    ("path", "written"),
+    [
+        pytest.param("/tmp/reports/x", "/tmp/reports/x", id="plain"),
+        pytest.param("/tmp/a folder é/x", '"/tmp/a folder é/x"', id="a-blank"),
+        pytest.param("/tmp/a:b,c/x", '"/tmp/a:b,c/x"', id="a-colon-and-a-comma"),
+        pytest.param('/tmp/say "x"/x', """'/tmp/say "x"/x'""", id="a-double-quote"),
+    ],
+)
+def test_a_report_path_goes_into_the_options_as_the_runtimes_read_it_back(path, written):
+    options = sanitizer_reports._options_with("detect_leaks=0:log_path='/old one'", path)
+    assert options == f"detect_leaks=0:log_path={written}"
+    assert sanitizer_reports.log_path({sanitizer_reports.OPTIONS_VARIABLE: options}) == path
+    assert sanitizer_reports.without_log_path(options) == "detect_leaks=0"
 
 
 # The start-up variable of its own makes the child a new interpreter, not a fork server's child.

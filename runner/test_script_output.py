@@ -2,12 +2,15 @@
 set-up's lines going to standard error; the closing list of phase times
 (scripts/phase_times.bash) shows every phase that started, a failed one marked so; and
 scripts/run-checks and scripts/run-sanitized give pytest the caller's arguments as they are,
-with -n unless pytest-xdist is turned off (scripts/runner_temporary.bash). The scripts' bash
+with -n unless pytest-xdist is turned off, keep their temporary files below /dev/shm only
+where it holds and runs them, and stop before set-up, saying why, where a TMPDIR of no use or
+a bounded address space leaves them no way to run (scripts/runner_temporary.bash). The scripts' bash
 runs from a folder whose path has a blank and a letter outside ASCII, as does the README's
 recipe for calling test functions by hand."""
 
 import os
 import re
+import resource
 import shlex
 import shutil
 import subprocess
@@ -16,6 +19,7 @@ import sys
 import pytest
 
 from suite_paths import BUILD_DIR, ROOT, sanitizer_build
+from throwaway_copy import needs_run_sanitized_to_start
 
 TIME_BOUND_SECONDS = 120
 
@@ -140,3 +144,100 @@ def test_the_checks_give_pytest_the_callers_arguments_with_n_unless_xdist_is_off
     ran = subprocess.run(["bash", "-c", script, "bash", *given], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS)
     assert ran.returncode == 0, ran.stderr
     assert ran.stdout.splitlines() == passed
+
+
+@pytest.fixture(scope="module")
+def with_dev_shm():
+    """Runs a bash script in a private mount namespace (a user namespace's, which needs no root)
+    with a /dev/shm of its own, mounted with the options given, and the folder given as /tmp:
+    the test's files may lie below the machine's /dev/shm, which the new one hides. Skips where
+    the system refuses such a namespace."""
+    if not shutil.which("unshare"):
+        pytest.skip("no unshare(1) to make a private mount namespace with, in which to mount a /dev/shm")
+    command = ["unshare", "--user", "--map-root-user", "--mount", "--propagation", "private", "bash", "-c"]
+    tried = subprocess.run([*command, "mount -t tmpfs -o size=1m tmpfs /dev/shm && mount --bind /dev/shm /tmp"],
+                           capture_output=True, text=True, timeout=TIME_BOUND_SECONDS)
+    if tried.returncode != 0:
+        pytest.skip(f"no private mount namespace to mount a /dev/shm in: {tried.stderr.strip()}")
+
+    def run(folder, options, script, **variables):
+        prelude = f"set -euo pipefail\nmount --bind {shlex.quote(str(folder))} /tmp\nmount -t tmpfs -o nosuid,nodev,{options} tmpfs /dev/shm\n"
+        return subprocess.run([*command, prelude + script], capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+                              env={"PATH": os.environ["PATH"], "HOME": "/tmp", **variables})
+
+    return run
+
+
+def seen_in_the_namespace(path, tmp_path):
+    """A path below tmp_path as the namespace of with_dev_shm, where tmp_path is /tmp, shows it."""
+    return shlex.quote(f"/tmp/{path.relative_to(tmp_path)}")
+
+
+@pytest.mark.build_independent
+@pytest.mark.parametrize(
+    ("mount_options", "in_memory"),
+    [
+        pytest.param("size=200m", True, id="one-that-holds-and-runs-them"),
+        pytest.param("size=65536k", False, id="a-container's-64-MiB"),
+        pytest.param("size=200m,noexec", False, id="noexec"),
+        pytest.param("size=200m,ro", False, id="read-only"),
+    ],
+)
+def test_the_checks_keep_their_temporary_files_below_dev_shm_only_where_it_holds_and_runs_them(
+    scripts, tmp_path, with_dev_shm, mount_options, in_memory
+):
+    (tmp_path / "callers").mkdir()
+    script = (
+        f"source {seen_in_the_namespace(scripts / 'runner_temporary.bash', tmp_path)}\n"
+        'runner_temporary_files\nprintf "%s\\n" "$TMPDIR"\nremove_runner_temporary_files\nls -A /dev/shm\n'
+    )
+    ran = with_dev_shm(tmp_path, mount_options, script, TMPDIR="/tmp/callers")
+    assert ran.returncode == 0, ran.stderr
+    # A folder of their own, removed after; or the caller's TMPDIR as it is.
+    chosen, *left = ran.stdout.splitlines()
+    assert chosen.startswith("/dev/shm/suite-runner.") if in_memory else chosen == "/tmp/callers"
+    assert left == []
+
+
+@pytest.mark.build_independent
+@pytest.mark.parametrize(
+    ("command", "folder", "said"),
+    [
+        pytest.param("run-checks", "missing", "does not exist: {why}; make it, or {advice}", id="run-checks-missing"),
+        pytest.param("run-checks", "a-file", "is not a folder: {why}; {advice}", id="run-checks-a-file"),
+        pytest.param("run-checks", "read-only", "is not writable by this user (or is on a read-only file system): {why}; {advice}",
+                     id="run-checks-read-only"),
+        pytest.param("run-sanitized", "missing", "does not exist: {why}; make it, or {advice}", id="run-sanitized-missing",
+                     marks=needs_run_sanitized_to_start),
+    ],
+)
+def test_a_tmpdir_of_no_use_where_dev_shm_cannot_take_the_files_stops_the_checks_naming_it(
+    scripts, tmp_path, with_dev_shm, command, folder, said
+):
+    if folder == "a-file":
+        (tmp_path / folder).write_text("")
+    made = f"mkdir /tmp/{folder}; mount -t tmpfs -o ro tmpfs /tmp/{folder}\n" if folder == "read-only" else ""
+    # The normal build's alone for run-checks: a bounded address space would stop the other first.
+    ran = with_dev_shm(tmp_path, "ro", f"{made}exec {seen_in_the_namespace(scripts / command, tmp_path)}\n",
+                       TMPDIR=f"/tmp/{folder}", SUITE_CHECKS="normal")
+    # Before set-up or anything else.
+    assert (ran.returncode, ran.stdout) == (1, "")
+    why = "with no /dev/shm that runs files and has 96 MiB free, the checks keep their temporary files in TMPDIR"
+    advice = "set TMPDIR to a folder you can write to"
+    assert ran.stderr == f"{command}: TMPDIR names /tmp/{folder}, which {said.format(why=why, advice=advice)}\n"
+
+
+@pytest.mark.build_independent
+@pytest.mark.parametrize("command", ["run-checks", "run-sanitized"])
+def test_a_bounded_address_space_stops_the_sanitizer_builds_checks_before_set_up(scripts, tmp_path, command):
+    # 4 GB, or the caller's own bound where lower.
+    callers, _ = resource.getrlimit(resource.RLIMIT_AS)
+    bound = 4_000_000 if callers == resource.RLIM_INFINITY else min(4_000_000, callers // 1024)
+    ran = subprocess.run(["bash", "-c", f'ulimit -v {bound}; exec "$0"', scripts / command], capture_output=True, text=True,
+                         timeout=TIME_BOUND_SECONDS, env={"PATH": os.environ["PATH"], "HOME": str(tmp_path)})
+    assert (ran.returncode, ran.stdout) == (1, "")
+    assert ran.stderr == (
+        f"{command}: the address space is bounded (ulimit -v {bound} KiB), and AddressSanitizer reserves some 20 TiB of it "
+        "as each process starts: run the sanitizer build's checks where ulimit -v is unlimited, or the normal build's alone "
+        "(SUITE_CHECKS=normal scripts/run-checks)\n"
+    )

@@ -12,7 +12,10 @@ import json
 import os
 import pathlib
 import random
+import resource
 import shutil
+import subprocess
+import sys
 
 import h5py
 import numpy as np
@@ -21,13 +24,17 @@ import pytest
 import core_bindings
 from cgns_reader import kept_outside_the_file
 from child_process import run_python
+from resource_limits import lower_limit
+from suite_paths import sanitizer_build
 from tree_building import varied_tree
+from tree_file_fuzz import MEMORY_LIMIT
 
 SEED = 15_2026
 BATCHES = 16
 FILES_PER_BATCH = 125
 CHILD_TIME_LIMIT = 120  # seconds for a batch; ample under the sanitizers, short of a hang
 SANITIZER_RSS_LIMIT_MB = 4096
+CHILD = pathlib.Path(__file__).with_name("tree_file_fuzz.py")
 
 TEXT_ATTRIBUTES = ("name", "label", "type")
 DATA_TYPES = (b"MT", b"I4", b"I8", b"U4", b"U8", b"R4", b"R8", b"C1", b"LK", b"X9", b"")
@@ -419,7 +426,7 @@ def read_in_children(paths, directory, time_limit=CHILD_TIME_LIMIT):
     crashed or hung get {"problem": ...}, and the next child goes on after them."""
     outcomes = {}
     build = str(pathlib.Path(core_bindings.__file__).parent)
-    child = str(pathlib.Path(__file__).with_name("tree_file_fuzz.py"))
+    child = str(CHILD)
     waiting = list(paths)
     while waiting:
         listed = directory / f"files-{len(outcomes)}.json"
@@ -480,3 +487,17 @@ def test_a_crash_or_a_hang_of_the_child_fails_naming_the_file_and_the_files_afte
     assert findings[3] == "the library: the child process did not end within 5 s"
     assert findings[::2] == [None, None, None]
     assert ["differs" in outcomes[path] for path in paths[::4]] == [True, True]
+
+
+@pytest.mark.skipif(sanitizer_build(), reason="no RLIMIT_AS bounds a process that AddressSanitizer runs, which reserves terabytes of address space")
+def test_the_childs_memory_bound_keeps_a_lower_limit_of_the_caller(fuzz_source, tmp_path):
+    # As a user's `ulimit -v` below the child's bound leaves it: a hard limit it may not raise.
+    listed = tmp_path / "files.json"
+    listed.write_text(json.dumps([str(fuzz_source)]))
+    child = subprocess.run(
+        [sys.executable, str(CHILD), str(listed), str(pathlib.Path(core_bindings.__file__).parent)],
+        capture_output=True, text=True, timeout=CHILD_TIME_LIMIT,
+        preexec_fn=lambda: lower_limit(resource.RLIMIT_AS, MEMORY_LIMIT // 2),
+    )
+    assert child.returncode == 0, child.stderr
+    assert json.loads(child.stdout.splitlines()[-1]) == {"end": str(fuzz_source), "differs": None}

@@ -503,6 +503,7 @@ def test_the_fuzz_source_itself_reads_back_whole(tmp_path):
 
 WRITE_OVER_OLD = """
 import signal, resource
+from resource_limits import lower_limit
 
 def case():
     old = ARGS["old"]
@@ -510,7 +511,7 @@ def case():
     if ARGS["file_size_limit"]:
         # A full disk for this process: writes past the limit fail with EFBIG.
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (ARGS["file_size_limit"],) * 2)
+        lower_limit(resource.RLIMIT_FSIZE, ARGS["file_size_limit"])
     outcome = outcome_of(core_bindings.write_tree, ARGS["target"], eval(ARGS["tree"]))
     return {
         "outcome": outcome,

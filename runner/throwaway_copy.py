@@ -4,6 +4,7 @@ of an interpreter, makes a stand-in virtual environment, records pip's installs 
 for pytest and the runner's scripts, and stand-ins for the Debian package tools and gdb."""
 
 import os
+import shlex
 import shutil
 import signal
 import subprocess
@@ -16,11 +17,27 @@ from suite_paths import ROOT
 
 TIME_BOUND_SECONDS = 60
 
+
+def _why_run_sanitized_stops_at_once():
+    """Why scripts/run-sanitized stops before anything in this process's limits, or None."""
+    asked = subprocess.run(
+        ["bash", "-c", f"source {shlex.quote(str(ROOT / 'scripts' / 'runner_temporary.bash'))}; sanitizer_build_can_run"],
+        capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+    )
+    return asked.stderr.strip().removeprefix("bash: ") if asked.returncode else None
+
+
+# Under a bounded address space (ulimit -v) run-sanitized stops at once, as it must.
+STOPS_AT_ONCE = _why_run_sanitized_stops_at_once()
+needs_run_sanitized_to_start = pytest.mark.skipif(STOPS_AT_ONCE is not None, reason=f"run-sanitized stops at once here: {STOPS_AT_ONCE}")
+
+
 # Holds a step while the file "hold-<step>" is in the copy (30 s at most), after writing
 # "holding-<step>". A held virtual environment ends normally on SIGINT, as Python's venv may.
 # Each call adds the temporary folders it was given to "temporary-folders". As pytest or a
 # script of the runner, it records its arguments in "python-runs", prints three lines, holds,
-# and prints STAND_IN_LINES_AFTER lines (three by default).
+# and prints STAND_IN_LINES_AFTER lines (three by default). As pip and as pytest, it writes
+# the names of its environment's variables to "variables-of-pip" and "variables-of-pytest".
 STAND_IN_PYTHON = r"""#!/bin/bash
 copy=$(CDPATH='' cd "$(dirname "$0")" && while [ ! -f CMakeLists.txt ] && [ "$PWD" != / ]; do cd ..; done; pwd)
 # Ctrl-C ends it even when it comes as a sleep ends, which bash would take as handled.
@@ -42,10 +59,11 @@ case "$*" in
         cp "$0" "$3/bin/python"
         trap 'exit 0' INT
         hold venv ;;
-    "-m pip install"*) hold pip; echo "$*" >> "$copy/pip-installs" ;;
+    "-m pip install"*) hold pip; echo "$*" >> "$copy/pip-installs"; compgen -e > "$copy/variables-of-pip" ;;
     "-m pybind11 --cmakedir") echo "$copy" ;;
     "-m pytest "* | *.py | *.py\ *)
         echo "$*" >> "$copy/python-runs"
+        [[ $* != "-m pytest "* ]] || compgen -e > "$copy/variables-of-pytest"
         echo "stand-in line 1"; echo "stand-in line 2"; echo "stand-in line 3"
         hold pytest
         for ((line = 4; line <= 3 + ${STAND_IN_LINES_AFTER:-3}; line++)); do echo "stand-in line $line"; done ;;

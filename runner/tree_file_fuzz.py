@@ -7,7 +7,7 @@ a crash or a hang happened in:
     {"end": path, "refused": ..., "message": ...} or {"end": path, "differs": None or why}.
 
 Run as `python tree_file_fuzz.py <list> <build directory>`. Memory is bounded: by RLIMIT_AS
-without the sanitizers, by the sanitizer's own RSS limit (set by the parent) with them, as
+without the sanitizers (or by the caller's own, where lower), by the sanitizer's own RSS limit (set by the parent) with them, as
 AddressSanitizer reserves terabytes of address space."""
 
 import json
@@ -19,6 +19,7 @@ import sys
 import numpy as np
 
 from cgns_reader import stored_tree
+from resource_limits import lower_limit
 
 MEMORY_LIMIT = 4 << 30  # bytes; the library's reading of these files needs a few MiB
 
@@ -78,7 +79,7 @@ def examine(path):
 
 if __name__ == "__main__":
     if "libasan" not in os.environ.get("LD_PRELOAD", ""):
-        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+        lower_limit(resource.RLIMIT_AS, MEMORY_LIMIT)
     sys.path[:0] = [sys.argv[2]]
     import core_bindings
 

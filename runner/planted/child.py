@@ -1,29 +1,23 @@
 """The child process of a planted fault: makes every call of the suite, each with the
-process's standard output captured at the file descriptor (std::cout and sys.stdout alike), and
+process's standard output captured at the file descriptor (std::cout and sys.stdout alike,
+unbuffered, so that their lines come in the order they were written, as in the main job), and
 appends a JSON line per call to the result file before and after it, so that a crash leaves
 the outcomes before it and names the call it happened in. Last comes the number of uses of the
 fault."""
 
-import ctypes
 import json
 import os
 import sys
 import tempfile
 
 import planted
+import unbuffered_output
 
 FAULTS = planted.load_faults(sys.argv[-1]) if __name__ == "__main__" else None
 USES = planted.uses_counter(FAULTS) if FAULTS else None
 
 import built_modules  # noqa: E402
 import registered  # noqa: E402
-
-libc = ctypes.CDLL(None)
-
-
-def flush_standard_output():
-    sys.stdout.flush()
-    libc.fflush(None)
 
 
 def outcome_of(call):
@@ -35,7 +29,6 @@ def outcome_of(call):
 
 
 def captured_outcome_of(call, sink):
-    flush_standard_output()
     sink.seek(0)
     sink.truncate()
     saved = os.dup(1)
@@ -43,7 +36,6 @@ def captured_outcome_of(call, sink):
     try:
         outcome = outcome_of(call)
     finally:
-        flush_standard_output()
         os.dup2(saved, 1)
         os.close(saved)
     sink.seek(0)
@@ -66,4 +58,5 @@ def main(results_path):
 
 if __name__ == "__main__":
     assert built_modules
+    unbuffered_output.write_through_standard_streams()
     main(sys.argv[1])
