@@ -5,8 +5,8 @@ scripts/run-checks and scripts/run-sanitized give pytest the caller's arguments 
 with -n unless pytest-xdist is turned off, keep their temporary files below /dev/shm only
 where it holds and runs them, and stop before set-up, saying why, where a TMPDIR of no use or
 a bounded address space leaves them no way to run (scripts/runner_temporary.bash). The scripts' bash
-runs from a folder whose path has a blank and a letter outside ASCII, as does the README's
-recipe for calling test functions by hand."""
+runs from a folder whose path has a blank and a letter outside ASCII, as does the recipe for
+calling test functions by hand (docs/calling-by-hand.md)."""
 
 import os
 import re
@@ -24,15 +24,15 @@ from throwaway_copy import needs_run_sanitized_to_start
 TIME_BOUND_SECONDS = 120
 
 
-def readme_recipe(first_line):
-    """The README's indented command block that begins with `first_line`."""
-    lines = (ROOT / "README.md").read_text().splitlines()
+def documented_recipe(page, first_line):
+    """The indented command block of a page of the documentation that begins with `first_line`."""
+    lines = (ROOT / page).read_text().splitlines()
     start = lines.index(f"    {first_line}")
     end = next(index for index in range(start, len(lines)) if not lines[index].startswith("    "))
     return "\n".join(line[4:] for line in lines[start:end]) + "\n"
 
 
-def test_the_readme_recipe_calls_test_functions_by_hand_from_a_clone_at_an_awkward_path(awkward_folder):
+def test_the_recipe_calls_test_functions_by_hand_from_a_clone_at_an_awkward_path(awkward_folder):
     if sanitizer_build():
         pytest.skip("the recipe runs the normal build, which the checks on it run it against")
     # What the recipe takes from the clone, wherever SUITE_BUILD_DIR and SUITE_VENV put them.
@@ -41,7 +41,7 @@ def test_the_readme_recipe_calls_test_functions_by_hand_from_a_clone_at_an_awkwa
     (clone / "build").symlink_to(BUILD_DIR, target_is_directory=True)
     (clone / ".venv").symlink_to(sys.prefix, target_is_directory=True)
     ran = subprocess.run(
-        ["bash", "-e", "-c", readme_recipe("repository=$PWD")], cwd=clone, capture_output=True, text=True,
+        ["bash", "-e", "-c", documented_recipe("docs/calling-by-hand.md", "repository=$PWD")], cwd=clone, capture_output=True, text=True,
         env=dict(os.environ, TMPDIR=str(awkward_folder)), timeout=TIME_BOUND_SECONDS,
     )
     assert ran.returncode == 0, ran.stdout + ran.stderr
