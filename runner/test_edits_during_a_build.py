@@ -8,6 +8,7 @@ import os
 import re
 import shutil
 import signal
+import subprocess
 
 import pytest
 
@@ -120,3 +121,18 @@ def test_a_compile_that_fails_fails_the_build_and_leaves_no_stamp(copy):
     assert failed.returncode != 0
     assert "#error told to fail" in failed.stdout + failed.stderr
     assert stamps_left(copy) == []
+
+
+def test_an_object_is_older_than_a_source_saved_in_the_tick_its_compile_began(tmp_path):
+    source, output = tmp_path / "node.cpp", tmp_path / "node.o"
+    source.write_text("int x;\n")
+    # A compile that writes its object, and a save of its source that the file system dates
+    # with the stamp's time: a save in the same tick, after the compiler read the source.
+    compile_and_save = 'touch -r "$2.started" "$3" && : > "$2"'
+    done = subprocess.run(
+        [ROOT / "cmake" / "compile-dated-at-its-start", "sh", "-c", compile_and_save, "sh", "-o", output, source],
+        capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+    )
+    assert done.returncode == 0, done.stderr
+    assert output.stat().st_mtime_ns < source.stat().st_mtime_ns
+    assert not (tmp_path / "node.o.started").exists()
