@@ -1,11 +1,14 @@
 """The entry scripts on a throwaway copy (runner/throwaway_copy.py): each finds the clone from its
-own path, whatever CDPATH holds, and set-up rewrites its own files where the user's exported
-SHELLOPTS holds noclobber; and scripts/run-checks and scripts/run-sanitized remove the folders
-they made for their temporary files however their output pipe closes, ending as a closed pipe
-ends a command, without a write error; CI runs the checks without Python's and pytest's own
-variables, as a user's machine does, and set-up keeps the others."""
+own real path, called through a symbolic link too, whatever CDPATH holds, and set-up rewrites
+its own files where the user's exported SHELLOPTS holds noclobber; run with sh (dash), each
+says that it runs with bash, and how to run it; scripts/run-checks and scripts/run-sanitized
+remove the folders they made for their temporary files however their output pipe closes,
+ending as a closed pipe ends a command, without a write error; and CI runs the checks without
+Python's and pytest's own variables, as a user's machine does, and set-up keeps the others."""
 
+import os
 import pathlib
+import shutil
 import signal
 import subprocess
 
@@ -38,22 +41,41 @@ ENTRY_SCRIPTS = [
 
 
 @pytest.mark.parametrize(
-    ("command", "ran", "settings"),
+    ("command", "ran", "settings", "called"),
     [
         # A CDPATH folder that holds scripts/ steers a cd there and makes it print the folder;
         # each script finds the clone by a cd of its own.
-        *(pytest.param(*script.values, {"CDPATH": "{decoy}:."}, id=f"CDPATH-{script.id}", marks=script.marks)
+        *(pytest.param(*script.values, {"CDPATH": "{decoy}:."}, "from-the-clone", id=f"CDPATH-{script.id}", marks=script.marks)
           for script in ENTRY_SCRIPTS),
         # Set-up, which every script runs, rewrites its lock file and its stamp.
-        pytest.param(["scripts/setup"], None, {"SHELLOPTS": "noclobber"}, id="SHELLOPTS-noclobber-setup"),
+        pytest.param(["scripts/setup"], None, {"SHELLOPTS": "noclobber"}, "from-the-clone",
+                     id="SHELLOPTS-noclobber-setup"),
+        # A symbolic link to the script in a folder of the user's, called from another folder: by
+        # its path (a link to the script's absolute path), or through PATH (a relative link).
+        *(pytest.param(*script.values, {}, called, id=f"{called}-{script.id}", marks=script.marks)
+          for called in ("a-link-by-its-path", "a-link-on-PATH") for script in ENTRY_SCRIPTS),
     ],
 )
-def test_each_entry_script_finds_the_clone_whatever_shell_settings_the_user_exports(copy, decoy, command, ran, settings):
+def test_each_entry_script_finds_the_clone_through_a_link_and_whatever_the_user_exports(
+    copy, decoy, tmp_path, command, ran, settings, called
+):
     stand_in_tools(copy, [*BUILD_PACKAGES, "gdb"])
-    # Called by a relative path from the clone, as its README gives them.
     exported = {name: value.format(decoy=decoy) for name, value in settings.items()}
+    # Called by a relative path from the clone, as its README gives them, or through a link.
+    where = copy
+    if called != "from-the-clone":
+        link, where = tmp_path / "bin" / pathlib.Path(command[0]).name, tmp_path / "elsewhere"
+        link.parent.mkdir()
+        where.mkdir()
+        if called == "a-link-on-PATH":
+            link.symlink_to(os.path.relpath(copy / command[0], link.parent))
+            command = [link.name, *command[1:]]
+            exported["PATH"] = f"{link.parent}:{environment(copy)['PATH']}"
+        else:
+            link.symlink_to(copy / command[0])
+            command = [str(link), *command[1:]]
     done = subprocess.run(
-        command, cwd=copy, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+        command, cwd=where, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
         env=environment(copy, SUITE_CHECKS="normal", **exported),
     )
     assert done.returncode == 0, done.stdout + done.stderr
@@ -62,6 +84,20 @@ def test_each_entry_script_finds_the_clone_whatever_shell_settings_the_user_expo
         # It went on past set-up, to what it runs.
         assert (copy / ran).read_text(), f"{command[0]} ran nothing"
     assert sorted(decoy.rglob("*")) == [decoy / ".ci", decoy / "scripts"]
+
+
+@pytest.mark.skipif(not shutil.which("dash"), reason="this machine has no dash, Debian's sh")
+@pytest.mark.parametrize(("command", "ran"), ENTRY_SCRIPTS)
+def test_each_entry_script_run_with_sh_says_that_it_runs_with_bash(copy, command, ran):
+    done = subprocess.run(
+        ["dash", *command], cwd=copy, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
+        env=environment(copy, SUITE_CHECKS="normal"),
+    )
+    script = command[0]
+    assert (done.returncode, done.stdout) == (2, "")
+    assert done.stderr == f"{script} is a bash script: run it as {script}, or as bash {script}\n"
+    # Before anything else ran: set-up's build, what the script runs after it.
+    assert not (copy / "build").exists() and not (ran and (copy / ran).exists())
 
 
 @pytest.mark.parametrize(
