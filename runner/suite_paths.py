@@ -12,7 +12,18 @@ BUILD_DIR = pathlib.Path(os.environ.get("SUITE_BUILD_DIR", ROOT / "build")).abso
 PYTHON_DIR = BUILD_DIR / "python"
 
 
+def _cached(name):
+    """The value of `name` in the build's CMake cache, or None."""
+    found = re.search(rf"^{name}:[A-Z]+=(.*)$", (BUILD_DIR / "CMakeCache.txt").read_text(), re.MULTILINE)
+    return found and found.group(1)
+
+
 def sanitizer_build():
     """Whether the build is the sanitizer build (scripts/setup --sanitize)."""
-    cache = (BUILD_DIR / "CMakeCache.txt").read_text()
-    return re.search(r"^SUITE_SANITIZE:BOOL=ON$", cache, re.MULTILINE) is not None
+    return _cached("SUITE_SANITIZE") == "ON"
+
+
+def build_virtual_environment():
+    """The virtual environment whose interpreter the build was configured for: set-up, given
+    another, would configure the build again."""
+    return pathlib.Path(_cached("Python_EXECUTABLE")).parent.parent

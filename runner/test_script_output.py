@@ -18,7 +18,7 @@ import sys
 
 import pytest
 
-from suite_paths import BUILD_DIR, ROOT, sanitizer_build
+from suite_paths import BUILD_DIR, ROOT, build_virtual_environment, sanitizer_build
 from throwaway_copy import needs_run_sanitized_to_start
 
 TIME_BOUND_SECONDS = 120
@@ -53,9 +53,12 @@ def test_the_recipe_calls_test_functions_by_hand_from_a_clone_at_an_awkward_path
 def test_run_suite_leaves_standard_output_to_pytest():
     if sanitizer_build():
         pytest.skip("scripts/run-suite sets up the normal build; the run on it checks this")
-    # Set-up finds the build in place, as the checks made it, and only looks; its phases are
-    # not those of the checks' own list.
+    # Set-up finds the build in place, as the checks made it, and only looks: told the build
+    # and the environment it was made for, whatever the caller exports, as a build started anew
+    # would replace the objects that the other checks are loading. Its phases are not those of
+    # the checks' own list.
     environment = {name: value for name, value in os.environ.items() if name != "SUITE_PHASE_TIMES"}
+    environment.update(SUITE_BUILD_DIR=str(BUILD_DIR), SUITE_VENV=str(build_virtual_environment()))
     listed = subprocess.run(
         [ROOT / "scripts" / "run-suite", "--collect-only", "-qq", "--select", "node.test_detach_2"],
         cwd=ROOT, env=environment, capture_output=True, text=True, timeout=TIME_BOUND_SECONDS,
