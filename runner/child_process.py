@@ -173,10 +173,12 @@ def _run_forked(call, timeout):
 
 def as_from_a_terminal():
     """For subprocess's preexec_fn: the child gets a session of its own, whose process group
-    takes Ctrl-C as one (os.killpg), and SIGINT as a terminal delivers it. A runner started in
-    the background of a shell ignores SIGINT, and its children would inherit that."""
+    takes Ctrl-C as one (os.killpg), and SIGINT and SIGHUP as a terminal delivers them. A runner
+    started in the background of a shell ignores SIGINT, one started by nohup SIGHUP, and its
+    children would inherit that."""
     os.setsid()
-    signal.signal(signal.SIGINT, signal.SIG_DFL)
+    for number in (signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, signal.SIG_DFL)
 
 
 def in_child_process(timeout=120):

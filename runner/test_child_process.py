@@ -171,3 +171,14 @@ def test_one_fork_server_serves_every_child_of_a_test_process_and_others_those_w
     assert all(first is second for first, second in zip(servers[::2], servers[1::2]))
     assert len({id(server) for server in servers}) == len(kinds)
     assert [server.poll() for server in servers] == [None] * len(servers)
+
+
+@in_child_process()
+def test_a_child_started_as_from_a_terminal_takes_the_signals_that_a_terminal_sends():
+    # As a shell's background job and nohup leave the checks, which their children inherit.
+    for number in (signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, signal.SIG_IGN)
+    status = subprocess.run(["cat", "/proc/self/status"], preexec_fn=child_process.as_from_a_terminal,
+                            capture_output=True, text=True, check=True, timeout=60).stdout
+    (ignored,) = [int(line.split()[1], 16) for line in status.splitlines() if line.startswith("SigIgn:")]
+    assert [number for number in (signal.SIGINT, signal.SIGHUP) if ignored & 1 << (number - 1)] == []
