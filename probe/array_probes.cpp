@@ -79,8 +79,9 @@ py::tuple answers(bool equal, bool different) { return py::make_tuple(equal, dif
 void defineArrayProbes(py::module_& module)
 {
     module.def("have_data_of_type", &haveDataOfType, py::arg("type_name"), py::arg("array"));
-    module.def("have_data_of_dimensions",
-               [](const py::array& array, size_t expected) { Array(array).must().haveDataOfDimensions(expected); });
+    module.def("have_data_of_dimensions", [](const py::object& array, size_t expected) {
+        arrayFrom(array).must().haveDataOfDimensions(expected);
+    });
     module.def("have_same_size_as_vector",
                [](const py::array& array, const std::vector<float>& other) { Array(array).must().haveSameSizeAs(other); });
     module.def("have_same_size_as_array",

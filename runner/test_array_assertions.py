@@ -65,10 +65,13 @@ def test_size_check_compares_element_counts_only(check, array, other, message):
         ((2,), 2, "Expected dimensions: 2, but got: 1"),
         ((), 1, "Expected dimensions: 1, but got: 0"),
         ((2, 2, 2), 2, "Expected dimensions: 2, but got: 3"),
+        # The None array has no dimensions at all.
+        (None, 0, None),
+        (None, 1, "Expected dimensions: 1, but got: 0"),
     ],
 )
 def test_dimension_check(shape, expected, message):
-    array = np.zeros(shape, dtype=np.bool_)
+    array = None if shape is None else np.zeros(shape, dtype=np.bool_)
     if message is None:
         suite_probe.have_data_of_dimensions(array, expected)
     else:
