@@ -73,6 +73,11 @@ def calls():
         yield from calls_of(submodule_name)
 
 
+def item_count():
+    """How many items the suite makes: one for each call."""
+    return sum(1 for _ in calls())
+
+
 def _call(submodule_name, name, function, arguments, result, parameter=None):
     case_id = " ".join(part for part in (submodule_name, name, parameter) if part)
     return Call(case_id, function, arguments, result, submodule_name, name, parameter)

@@ -16,7 +16,7 @@ import pytest
 import registered
 from suite_paths import BUILD_DIR, ROOT
 
-ITEMS = len(list(registered.calls()))
+ITEMS = registered.item_count()
 SUITE_FILE_ALONE = ["-o", "python_files=test_suite.py"]
 
 

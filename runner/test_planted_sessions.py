@@ -10,6 +10,7 @@ import re
 
 import pytest
 
+import registered
 from child_process import run_python
 from suite_paths import ROOT
 
@@ -89,7 +90,7 @@ def pytest_run(arguments):
 def test_a_fault_run_from_the_repository_collects_the_suite_alone(paths):
     output, problem = pytest_run(["--planted-fault", FAULT, "--select", "array.factory.zeros_c_order_float", *paths])
     assert problem and "exit status 1" in problem, output
-    assert re.search(r"^1 failed, 718 deselected in ", output, re.MULTILINE), output
+    assert re.search(rf"^1 failed, {registered.item_count() - 1} deselected in ", output, re.MULTILINE), output
 
 
 def test_a_fault_run_refuses_the_runners_own_tests():
