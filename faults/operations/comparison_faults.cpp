@@ -34,7 +34,8 @@ Array leadingElements(const Array& array, size_t count)
 bool arrayEqualityFaultPlanted()
 {
     return planted::is("array_equality_compares_element_counts_only")
-           || planted::is("array_equality_compares_memory_order") || planted::is("array_equality_compares_shapes");
+           || planted::is("array_equality_compares_memory_order") || planted::is("array_equality_compares_shapes")
+           || planted::is("text_array_equality_compares_addresses");
 }
 
 bool textEqualityFaultPlanted()
@@ -57,6 +58,9 @@ bool Array::operator==(const Array& other) const
         if (shape() != other.shape() && planted::is("array_equality_compares_shapes")) {
             return false;
         }
+    }
+    if (hasString() && other.hasString() && planted::is("text_array_equality_compares_addresses")) {
+        return pyArray().data() == other.pyArray().data();
     }
     return library(this, other);
 }

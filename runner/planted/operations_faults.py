@@ -241,6 +241,17 @@ FAULTS = [
         },
         passes=("array twoArraysWithDifferentItemsAreNotEqual_int32",),
     ),
+    Fault(
+        "text_array_equality_compares_addresses",
+        "Array == Array answers true for two text arrays only where their elements are at one address",
+        {
+            "array twoIdenticalArraysContainingStringsAreEqual": ValueError("expected equal arrays: failed operator=="),
+            "array twoIdenticalArraysContainingUnicodeStringsAreEqual": ValueError(
+                "expected equal arrays: failed operator=="
+            ),
+        },
+        passes=("array twoIdenticalArraysAreEqual_int32", "array arrayEqualToString"),
+    ),
     # Equality with scalars and text.
     Fault(
         "int16_scalar_equality_holds_when_any_element_does",
