@@ -4,9 +4,11 @@ its calls of the C library's file functions (open, read, pwrite, fsync, ...) and
 functions reach wrappers. A wrapper forwards its call, unless the plan makes the Nth call of
 its function since the plan fail (with an errno, or for HDF5 calls with an error stack of so
 many messages), or, for read and pwrite, transfer fewer bytes, or come just after descriptor 0
-is closed, as another thread closing standard input would. The C library calls are recorded
-with the path they act on. Only the library's calls change: HDF5's and Python's go on as they
-were, under either build (the sanitizer's interceptors are what the wrappers forward to).
+is closed, as another thread closing standard input would. install_in() does the same for an
+extension module's calls of Python functions (PyModule_Create2, ...), which fail with a
+MemoryError naming the call. The C library calls are recorded with the path they act on. Only
+the library's calls change: HDF5's and Python's go on as they were, under either build (the
+sanitizer's interceptors are what the wrappers forward to).
 
 For child processes only: the slots stay rewritten for the life of the process."""
 
@@ -37,6 +39,14 @@ class ImportedCallFaults:
                           self._object.imported_call_faults_freeze_clock(HDF5.encode(), FROZEN_TIME)):
             if rewritten <= 0:
                 raise RuntimeError(f"no import slot rewritten ({rewritten})")
+
+    def install_in(self, module):
+        """Rewrites the import slots of the loaded object whose file name contains `module`: an
+        extension module loaded and not yet imported, whose import then makes its Python calls
+        (PyModule_Create2, ...) through the wrappers."""
+        rewritten = self._object.imported_call_faults_install(module.encode())
+        if rewritten <= 0:
+            raise RuntimeError(f"no import slot of {module} rewritten ({rewritten})")
 
     def plan(self, call=None, nth=0, error=0, shorten=False, free_descriptor_0=False):
         """From now on, the `nth` call of `call` fails with `error` (an errno; for an HDF5

@@ -14,6 +14,7 @@ import registered
 import suite_probe
 import tests
 from child_process import run_python
+from suite_paths import RUNNER_DIR
 
 
 def test_module_has_the_seven_submodules_and_no_docstring():
@@ -128,3 +129,32 @@ def test_import_without_numpy_fails_at_import_naming_numpy(module):
     output, problem = run_python(["-c", script], timeout=60)
     assert problem is None
     assert output == "ImportError | import of numpy halted; None in sys.modules\n"
+
+
+# Imports `tests` with the first call of a Python function that its import makes failing, as
+# Python fails it; prints the error that the import raised, and whether the failure came.
+IMPORT_WITH_A_FAILED_CALL = """
+import ctypes, os, sys
+sys.path.insert(0, os.path.dirname(sys.argv[1]))
+import core_bindings
+from imported_call_faults import ImportedCallFaults
+# Loaded ahead of its import, so that its calls reach the wrappers from its first.
+ctypes.CDLL(sys.argv[1])
+faults = ImportedCallFaults()
+faults.install_in("tests.cpython")
+faults.plan(sys.argv[2], 1)
+try:
+    import tests
+except Exception as error:
+    print(type(error).__name__, "|", error, "|", faults.fired())
+"""
+
+
+@pytest.mark.parametrize(
+    "call", ["PyDict_GetItemWithError", "PyModule_Create2"], ids=["joining-the-internals", "creating-the-module"]
+)
+def test_an_import_stopped_by_a_failed_call_fails_with_the_error_of_that_call(call):
+    environment = dict(os.environ, PYTHONPATH=str(RUNNER_DIR))
+    output, problem = run_python(["-c", IMPORT_WITH_A_FAILED_CALL, tests.__file__, call], timeout=60, env=environment)
+    assert problem is None, problem
+    assert output == f"MemoryError | {call} failed as planned | True\n"

@@ -27,7 +27,7 @@ time_t frozenTime = 0;
 
 const Call* findCall(const char* name)
 {
-    for (const auto* calls : {&cLibraryCalls(), &hdf5Calls(), &cgioCalls()}) {
+    for (const auto* calls : {&cLibraryCalls(), &hdf5Calls(), &cgioCalls(), &pythonCalls()}) {
         for (const Call& call : *calls) {
             if (std::strcmp(call.name, name) == 0) {
                 return &call;
@@ -96,7 +96,7 @@ extern "C" {
 __attribute__((visibility("default"))) int imported_call_faults_install(const char* library)
 {
     std::vector<Replacement> replacements;
-    for (const auto* calls : {&cLibraryCalls(), &hdf5Calls(), &cgioCalls()}) {
+    for (const auto* calls : {&cLibraryCalls(), &hdf5Calls(), &cgioCalls(), &pythonCalls()}) {
         for (const Call& call : *calls) {
             replacements.insert(replacements.end(), call.symbols.begin(), call.symbols.end());
         }

@@ -27,6 +27,7 @@ struct Call {
 const std::vector<Call>& cLibraryCalls();
 const std::vector<Call>& hdf5Calls();
 const std::vector<Call>& cgioCalls();
+const std::vector<Call>& pythonCalls();
 
 // Counts one call of `call`, records it with `argument` (the path it acts on) when the call
 // is recorded, and tells what to do: forward it, fail it, or shorten it.
