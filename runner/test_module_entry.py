@@ -1,4 +1,5 @@
-"""Import of the module `tests`: its submodules, docstrings and the interpreter version check."""
+"""Import of the module `tests`: its submodules, docstrings and the interpreter version check,
+and the error of an import that a failed call stops."""
 
 import glob
 import json
