@@ -7,6 +7,7 @@
 
 #include <hdf5.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -21,52 +22,38 @@
     CALL(getObjectInfoByName, H5Oget_info_by_name2, H5Oget_info_by_name3) \
     CALL(openObjectAt, H5Oopen_by_addr, H5Oopen_by_token)
 
+#if H5_VERSION_GE(1, 12, 0)
+#define CORE_IO_HDF5_OF_THIS_VERSION(before112, since112) since112
+#else
+#define CORE_IO_HDF5_OF_THIS_VERSION(before112, since112) before112
+#endif
+
 namespace core_io::hdf5 {
 
-#if H5_VERSION_GE(1, 12, 0)
+using LinkInfo = CORE_IO_HDF5_OF_THIS_VERSION(H5L_info_t, H5L_info2_t);
+using ObjectInfo = CORE_IO_HDF5_OF_THIS_VERSION(H5O_info_t, H5O_info2_t);
+// Where an object is in its file, which names it there for good.
+using ObjectPlace = CORE_IO_HDF5_OF_THIS_VERSION(haddr_t, H5O_token_t);
 
-#define CORE_IO_HDF5_OF_THIS_VERSION(before112, since112) since112
+inline ObjectPlace placeIn(const ObjectInfo& info) { return info.CORE_IO_HDF5_OF_THIS_VERSION(addr, token); }
+inline ObjectPlace noPlace() { return CORE_IO_HDF5_OF_THIS_VERSION(HADDR_UNDEF, H5O_TOKEN_UNDEF); }
 
-using LinkInfo = H5L_info2_t;
-using ObjectInfo = H5O_info2_t;
-using ObjectPlace = H5O_token_t;
-
-inline ObjectPlace placeIn(const ObjectInfo& info) { return info.token; }
-inline ObjectPlace noPlace() { return H5O_TOKEN_UNDEF; }
-
-// A token is a value of fixed size that names one object of its file for good; HDF5's own
-// H5O_IS_TOKEN_UNDEF compares tokens byte for byte too.
+// Byte for byte: a token is a value of fixed size, which HDF5's own H5O_IS_TOKEN_UNDEF compares
+// so too.
 inline bool samePlace(const ObjectPlace& one, const ObjectPlace& other)
 {
     return std::memcmp(&one, &other, sizeof(ObjectPlace)) == 0;
 }
+
+struct SamePlace {
+    bool operator()(const ObjectPlace& one, const ObjectPlace& other) const { return samePlace(one, other); }
+};
 
 struct PlaceHash {
     size_t operator()(const ObjectPlace& place) const
     {
         return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&place), sizeof place));
     }
-};
-
-#else
-
-#define CORE_IO_HDF5_OF_THIS_VERSION(before112, since112) before112
-
-using LinkInfo = H5L_info_t;
-using ObjectInfo = H5O_info_t;
-using ObjectPlace = haddr_t;
-
-inline ObjectPlace placeIn(const ObjectInfo& info) { return info.addr; }
-inline ObjectPlace noPlace() { return HADDR_UNDEF; }
-
-inline bool samePlace(ObjectPlace one, ObjectPlace other) { return one == other; }
-
-using PlaceHash = std::hash<ObjectPlace>;
-
-#endif
-
-struct SamePlace {
-    bool operator()(const ObjectPlace& one, const ObjectPlace& other) const { return samePlace(one, other); }
 };
 
 template <class Value>
