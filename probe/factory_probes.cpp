@@ -53,7 +53,7 @@ py::dict vectorToArray(const std::string& typeName, const py::object& values, bo
         report["dtype_num"] = array.pyArray().dtype().num();
         report["shape"] = array.shape();
         report["values"] = array.pyArray().attr("tolist")();
-        return std::move(report);
+        return report;
     });
 }
 

@@ -74,6 +74,27 @@ def refused(exception_class, message):
     return {"raised": exception_class, "message": message}
 
 
+def hdf5_cannot(what):
+    """The cause that the library gives where HDF5 fails to `what`: its own words, then HDF5's
+    account in parentheses, whose words differ by HDF5 version ("unable to open group" in 1.10,
+    "unable to synchronously open group" in 1.14). Any account matches, but none at all."""
+    return re.compile(re.escape(f"HDF5 cannot {what} (") + r"(?!no further cause given\)).+\)")
+
+
+def either(text, pattern):
+    return re.compile(f"{re.escape(text)}|{pattern.pattern}")
+
+
+def refused_with(outcome, start, cause):
+    """Whether `outcome` is a RuntimeError whose message is `start`, then `cause`: a text, or a
+    pattern that the rest matches whole."""
+    if isinstance(cause, str):
+        return outcome == refused("RuntimeError", start + cause)
+    message = outcome.get("message", "")
+    return (outcome.get("raised") == "RuntimeError" and message.startswith(start)
+            and cause.fullmatch(message[len(start):]) is not None)
+
+
 READ_TREE = """
 def case():
     tree = core_bindings.read_tree(ARGS["path"])
@@ -278,7 +299,9 @@ CRAFTED = [
     pytest.param(new_data("a/c", shape=(2**31 - 1,), dtype="i1", chunks=(2**20,), compression="gzip"), "a/c",
                  "its data set was never written", id="text of 2 GiB never written"),
     pytest.param(half_written_data, "a", "its data set was written only in part: 5 of its 10 chunks", id="data half written"),
-    pytest.param(declared_past_what_is_stored, "a", "its data set stores 3108 of the 3600 bytes that it declares",
+    # HDF5 1.14 refuses the data set at open: its extent is then past the largest it allows.
+    pytest.param(declared_past_what_is_stored, "a",
+                 either("its data set stores 3108 of the 3600 bytes that it declares", hdf5_cannot("open its data set")),
                  id="data declared past what is stored"),
     pytest.param(new_data("a", shape=(3, 2**30, 2**30), dtype="i4", chunks=(1, 1024, 1024), compression="gzip"), "a",
                  "its data of 3 x 1073741824 x 1073741824 elements of 4 bytes are more than memory can hold",
@@ -325,7 +348,7 @@ CRAFTED = [
                  id="data type of the version node removed"),
     pytest.param(set_attribute("/", "type", np.bytes_(b"M" * 300)), "/", "its type attribute has 300 bytes, CGNS reads at most 3",
                  id="data type of the file's root of 300 bytes"),
-    pytest.param(damaged_root, "/", "HDF5 cannot open it (unable to open group)", id="root that does not open"),
+    pytest.param(damaged_root, "/", hdf5_cannot("open it"), id="root that does not open"),
     pytest.param(link_child("/", "soft", h5py.SoftLink("/a")), "/", "its child 'soft' is an HDF5 soft link, which is not read",
                  id="soft link below the file's root"),
 ]
@@ -344,7 +367,8 @@ def test_a_crafted_file_is_refused_naming_the_file_the_node_and_the_cause(valid_
         edit_bytes = edit(file)
     if edit_bytes:
         edit_bytes(valid_file)
-    assert read_in_child(valid_file) == refused("RuntimeError", f"cannot read node '{node}' of '{valid_file}': {cause}")
+    outcome = read_in_child(valid_file)
+    assert refused_with(outcome, f"cannot read node '{node}' of '{valid_file}': ", cause), outcome
 
 
 def test_files_whose_root_does_not_open_leave_the_library_able_to_read(valid_file, tmp_path):
@@ -362,8 +386,10 @@ def test_files_whose_root_does_not_open_leave_the_library_able_to_read(valid_fil
             messages.add(outcome_of(core_bindings.read_tree, ARGS["damaged"])["message"])
         return sorted(messages) + [node_count(core_bindings.read_tree(ARGS["valid"]))]
     """
-    assert run_in_child(body, damaged=str(damaged), valid=str(valid_file)) == {
-        "returned": [f"cannot read node '/' of '{damaged}': HDF5 cannot open it (unable to open group)", 4]}
+    outcome = run_in_child(body, damaged=str(damaged), valid=str(valid_file))
+    *messages, count = outcome.get("returned", [None])
+    assert len(messages) == 1 and count == 4, outcome
+    assert refused_with(refused("RuntimeError", messages[0]), f"cannot read node '/' of '{damaged}': ", hdf5_cannot("open it"))
 
 
 @pytest.mark.parametrize(

@@ -363,7 +363,7 @@ void writeNewNode(const CgnsFile& file, double parentId, const PlannedNode& node
 }
 
 // Keeps the node written last open, for its first child; a node that gets children later is
-// opened again by its address.
+// opened again by its place in the file.
 void writePlanned(const CgnsFile& file, double rootId, const std::vector<PlannedNode>& plan)
 {
     std::vector<bool> hasChildren(plan.size());
@@ -372,12 +372,12 @@ void writePlanned(const CgnsFile& file, double rootId, const std::vector<Planned
             hasChildren[node.parent] = true;
         }
     }
-    std::vector<haddr_t> addresses(plan.size(), HADDR_UNDEF);
+    std::vector<core_io::hdf5::ObjectPlace> places(plan.size(), core_io::hdf5::noPlace());
     // HDF5 keeps the path of every object opened through a path, which costs time by depth;
-    // nodes opened by address have none, nor have the nodes made below them.
+    // nodes opened by place have none, nor have the nodes made below them.
     OpenNodes fileRoot(file);
     const auto inFile = [&] { return file.failure(); };
-    fileRoot.ids.push_back(core_io::openAt(rootId, core_io::addressOf(rootId, inFile), inFile));
+    fileRoot.ids.push_back(core_io::openAt(rootId, core_io::placeOf(rootId, inFile), inFile));
     OpenNodes last(file);
     size_t lastIndex = noParent;
     for (size_t index = 0; index < plan.size(); ++index) {
@@ -388,7 +388,7 @@ void writePlanned(const CgnsFile& file, double rootId, const std::vector<Planned
         if (parent != noParent && parent == lastIndex) {
             parentId = last.ids.back();
         } else if (parent != noParent) {
-            reopened.ids.push_back(core_io::openAt(rootId, addresses[parent], where));
+            reopened.ids.push_back(core_io::openAt(rootId, places[parent], where));
             parentId = reopened.ids.back();
         }
         double id = 0;
@@ -399,7 +399,7 @@ void writePlanned(const CgnsFile& file, double rootId, const std::vector<Planned
         last.ids.push_back(id);
         lastIndex = index;
         if (hasChildren[index]) {
-            addresses[index] = core_io::addressOf(id, where);
+            places[index] = core_io::placeOf(id, where);
         }
     }
 }
@@ -447,7 +447,7 @@ public:
         for (const Waiting& child : childrenOf(rootId, atRoot)) {
             const auto where = [&] { return contextOf(child); };
             OpenNodes opened(file);
-            opened.ids.push_back(core_io::openAt(rootId, child.address, where));
+            opened.ids.push_back(core_io::openAt(rootId, child.place, where));
             checks.checkAttributes(opened.ids.back(), where);
             if (nameOf(opened.ids.back(), where) != libraryVersionName
                 || labelOf(opened.ids.back(), where) != libraryVersionLabel) {
@@ -465,7 +465,7 @@ private:
     // A node still to read: where it is, the index of its parent in `nodes`, the name of the
     // HDF5 link to it (the node's name in a CGNS file), for messages until its name is read.
     struct Waiting {
-        haddr_t address;
+        core_io::hdf5::ObjectPlace place;
         size_t parent;
         std::string linkName;
     };
@@ -494,7 +494,7 @@ private:
             waiting.pop_back();
             const auto where = [&] { return contextOf(node); };
             OpenNodes opened(file);
-            opened.ids.push_back(core_io::openAt(rootId, node.address, where));
+            opened.ids.push_back(core_io::openAt(rootId, node.place, where));
             const double id = opened.ids.back();
             checks.checkAttributes(id, where);
             auto read = std::make_shared<Node>(nameOf(id, where), labelOf(id, where));
@@ -541,7 +541,7 @@ private:
         return label;
     }
 
-    // The children of `id` in the order cgio gives them, kept by address: cgio opens them
+    // The children of `id` in the order cgio gives them, kept by place: cgio opens them
     // all, and they are released at once.
     std::vector<Waiting> childrenOf(double id, const core_io::Context& where)
     {
@@ -567,12 +567,12 @@ private:
         }
         std::vector<Waiting> children;
         for (double child : opened.ids) {
-            const haddr_t address = core_io::addressOf(child, where);
-            const auto linkName = linkNames.find(address);
+            const core_io::hdf5::ObjectPlace place = core_io::placeOf(child, where);
+            const auto linkName = linkNames.find(place);
             if (linkName == linkNames.end()) {
                 throw std::runtime_error(where() + ": cgio gives a child that HDF5 does not list");
             }
-            children.push_back({address, noParent, linkName->second});
+            children.push_back({place, noParent, linkName->second});
         }
         return children;
     }

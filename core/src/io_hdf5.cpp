@@ -140,10 +140,10 @@ bool holdsElementsOf(hid_t type, const std::string& dataType)
 
 struct Link {
     std::string name;
-    H5L_info_t info;
+    hdf5::LinkInfo info;
 };
 
-herr_t collectLink(hid_t, const char* name, const H5L_info_t* info, void* links)
+herr_t collectLink(hid_t, const char* name, const hdf5::LinkInfo* info, void* links)
 {
     static_cast<std::vector<Link>*>(links)->push_back({name, *info});
     return 0;
@@ -322,18 +322,18 @@ void checkRootOpens(const std::string& filename, const Context& context)
     }
 }
 
-haddr_t addressOf(double id, const Context& context)
+hdf5::ObjectPlace placeOf(double id, const Context& context)
 {
-    H5O_info_t info {};
-    if (H5Oget_info2(hdf5IdOf(id), &info, H5O_INFO_BASIC) < 0) {
+    hdf5::ObjectInfo info {};
+    if (hdf5::getObjectInfo(hdf5IdOf(id), &info, H5O_INFO_BASIC) < 0) {
         failInHdf5(context, "tell where the node is stored");
     }
-    return info.addr;
+    return hdf5::placeIn(info);
 }
 
-double openAt(double idInFile, haddr_t address, const Context& context)
+double openAt(double idInFile, const hdf5::ObjectPlace& place, const Context& context)
 {
-    const hid_t opened = H5Oopen_by_addr(hdf5IdOf(idInFile), address);
+    const hid_t opened = hdf5::openObjectAt(hdf5IdOf(idInFile), place);
     if (opened < 0) {
         failInHdf5(context, "open the node again");
     }
@@ -365,14 +365,14 @@ void FileChecks::checkAttributes(double id, const Context& context) const
     checkStringAttribute(id, "type", CGIO_MAX_DATATYPE_LENGTH + 1, context);
 }
 
-std::unordered_map<haddr_t, std::string> FileChecks::checkChildren(double id, const Context& context)
+hdf5::ByPlace<std::string> FileChecks::checkChildren(double id, const Context& context)
 {
     const hid_t node = hdf5IdOf(id);
-    const haddr_t self = addressOf(id, context);
-    parents.emplace(self, HADDR_UNDEF);
-    std::unordered_map<haddr_t, std::string> children;
+    const hdf5::ObjectPlace self = placeOf(id, context);
+    parents.emplace(self, hdf5::noPlace());
+    hdf5::ByPlace<std::string> children;
     std::vector<Link> links;
-    if (H5Literate(node, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, collectLink, &links) < 0) {
+    if (hdf5::listLinks(node, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, collectLink, &links) < 0) {
         failInHdf5(context, "list the links of the node");
     }
     for (const Link& link : links) {
@@ -384,22 +384,23 @@ std::unordered_map<haddr_t, std::string> FileChecks::checkChildren(double id, co
         if (link.info.type != H5L_TYPE_HARD) {
             refuse(context, child + " is " + linkKind(link.info.type) + ", which is not read");
         }
-        H5O_info_t object {};
-        if (H5Oget_info_by_name2(node, link.name.c_str(), &object, H5O_INFO_BASIC, H5P_DEFAULT) < 0) {
+        hdf5::ObjectInfo object {};
+        if (hdf5::getObjectInfoByName(node, link.name.c_str(), &object, H5O_INFO_BASIC, H5P_DEFAULT) < 0) {
             failInHdf5(context, "tell what " + child + " is");
         }
         if (object.type != H5O_TYPE_GROUP) {
             refuse(context, child + " is " + objectKind(object.type) + ", not a CGNS node");
         }
-        if (!parents.emplace(object.addr, self).second) {
-            for (haddr_t above = self; above != HADDR_UNDEF; above = parents.at(above)) {
-                if (above == object.addr) {
+        const hdf5::ObjectPlace place = hdf5::placeIn(object);
+        if (!parents.emplace(place, self).second) {
+            for (hdf5::ObjectPlace above = self; !hdf5::samePlace(above, hdf5::noPlace()); above = parents.at(above)) {
+                if (hdf5::samePlace(above, place)) {
                     refuse(context, child + " is a link back to a node above it, which would make the tree endless");
                 }
             }
             refuse(context, child + " is a node that the file also holds in another place");
         }
-        children.emplace(object.addr, link.name);
+        children.emplace(place, link.name);
     }
     return children;
 }
@@ -414,15 +415,15 @@ void FileChecks::checkData(double id, const std::string& dataType, const Context
     if (present == 0) {
         refuse(context, "its data type is " + quoted(dataType) + " but it has no data set");
     }
-    H5L_info_t link {};
-    if (H5Lget_info(node, dataSetName, &link, H5P_DEFAULT) < 0) {
+    hdf5::LinkInfo link {};
+    if (hdf5::getLinkInfo(node, dataSetName, &link, H5P_DEFAULT) < 0) {
         failInHdf5(context, "tell what its data is");
     }
     if (link.type != H5L_TYPE_HARD) {
         refuse(context, "its data is " + linkKind(link.type) + ", which is not read");
     }
-    H5O_info_t object {};
-    if (H5Oget_info_by_name2(node, dataSetName, &object, H5O_INFO_BASIC, H5P_DEFAULT) < 0) {
+    hdf5::ObjectInfo object {};
+    if (hdf5::getObjectInfoByName(node, dataSetName, &object, H5O_INFO_BASIC, H5P_DEFAULT) < 0) {
         failInHdf5(context, "tell what its data is");
     }
     if (object.type != H5O_TYPE_DATASET) {

@@ -13,13 +13,15 @@
 //   that cgio reads is present and sound. A mismatch is refused with std::runtime_error
 //   naming the file, the node's path and the cause.
 // - Keeping few nodes open. HDF5 slows down with every object left open, so nodes that wait
-//   to be read, or to get children written, are kept by address and opened again when due.
+//   to be read, or to get children written, are kept by their place in the file and opened
+//   again when due.
+
+#include "hdf5_versions.hpp"
 
 #include <hdf5.h>
 
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace core_io {
@@ -32,10 +34,10 @@ using Context = std::function<std::string()>;
 // open files for good, until no file could be read.
 void checkRootOpens(const std::string& filename, const Context& context);
 
-// The address of the node with cgio id `id` in its file, and a new cgio id for the node at
-// `address` in the file of `idInFile`, to be released with cgio_release_id.
-haddr_t addressOf(double id, const Context& context);
-double openAt(double idInFile, haddr_t address, const Context& context);
+// The place of the node with cgio id `id` in its file, and a new cgio id for the node at
+// `place` in the file of `idInFile`, to be released with cgio_release_id.
+hdf5::ObjectPlace placeOf(double id, const Context& context);
+double openAt(double idInFile, const hdf5::ObjectPlace& place, const Context& context);
 
 // cgio copies a new node's name through a static buffer of 33 bytes and stores all of them,
 // so that the bytes after the name's NUL are left over from longer names written before, in
@@ -54,8 +56,8 @@ public:
     void checkAttributes(double id, const Context& context) const;
     // Every child is a CGNS node held by a plain HDF5 link, met for the first time: no soft
     // or external link, no data set, no link back to a node above, no node in two places.
-    // Gives the link name of each child by its address.
-    std::unordered_map<haddr_t, std::string> checkChildren(double id, const Context& context);
+    // Gives the link name of each child by its place.
+    hdf5::ByPlace<std::string> checkChildren(double id, const Context& context);
     // The node has a data set that matches `dataType` (I4, I8, U4, U8, R4, R8 or C1) in
     // element kind and size, with 1 to 12 dimensions and a size that memory can hold, kept in
     // this file (not virtual, no external storage), filtered by HDF5's own filters only, and
@@ -63,8 +65,8 @@ public:
     void checkData(double id, const std::string& dataType, const Context& context) const;
 
 private:
-    // Every node met so far, by address, with the address of its parent.
-    std::unordered_map<haddr_t, haddr_t> parents;
+    // Every node met so far, by place, with the place of its parent.
+    hdf5::ByPlace<hdf5::ObjectPlace> parents;
 };
 
 }  // namespace core_io

@@ -25,12 +25,14 @@ struct FailingCall<Failure, Function> {
     }
 };
 
-// The entry of `Function`, named `name` as it is imported; its calls are counted, not recorded.
+// The entry of `Function`, imported as `symbol`, named `name` (the symbol itself if none);
+// its calls are counted, not recorded.
 template <class Failure, auto Function>
-Call failingCall(const char* name)
+Call failingCall(const char* symbol, const char* name = nullptr)
 {
-    FailingCall<Failure, Function>::name = name;
-    return {name, {{name, reinterpret_cast<void*>(&FailingCall<Failure, Function>::call)}}, false, false};
+    FailingCall<Failure, Function>::name = name ? name : symbol;
+    return {FailingCall<Failure, Function>::name, {{symbol, reinterpret_cast<void*>(&FailingCall<Failure, Function>::call)}},
+            false, false};
 }
 
 }  // namespace imported_calls

@@ -3,6 +3,7 @@
 // pushed last, is "<call> failed as planned"), or none. The failed call does nothing, so HDF5
 // itself never sees a failure, which it would not recover from when writing.
 
+#include "core/src/hdf5_versions.hpp"
 #include "faults/imported_calls/failing_call.hpp"
 
 #include <hdf5.h>
@@ -33,17 +34,19 @@ struct Hdf5Failure {
 }  // namespace
 
 #define FAILING_HDF5_CALL(function) failingCall<Hdf5Failure, function>(#function)
+#define NAME_OF(function) NAME_OF_TOKEN(function)
+#define NAME_OF_TOKEN(function) #function
+// Named as before HDF5 1.12 whatever the version, as the tests' tables name them.
+#define FAILING_VERSIONED_HDF5_CALL(call, before112, since112)                   \
+    failingCall<Hdf5Failure, CORE_IO_HDF5_OF_THIS_VERSION(before112, since112)>( \
+        NAME_OF(CORE_IO_HDF5_OF_THIS_VERSION(before112, since112)), #before112),
 
 const std::vector<Call>& hdf5Calls()
 {
     static const std::vector<Call> calls{
+        CORE_IO_VERSIONED_HDF5_CALLS(FAILING_VERSIONED_HDF5_CALL)
         FAILING_HDF5_CALL(H5Gopen2),
-        FAILING_HDF5_CALL(H5Literate),
         FAILING_HDF5_CALL(H5Lexists),
-        FAILING_HDF5_CALL(H5Lget_info),
-        FAILING_HDF5_CALL(H5Oopen_by_addr),
-        FAILING_HDF5_CALL(H5Oget_info2),
-        FAILING_HDF5_CALL(H5Oget_info_by_name2),
         FAILING_HDF5_CALL(H5Aexists),
         FAILING_HDF5_CALL(H5Aopen),
         FAILING_HDF5_CALL(H5Aget_type),
@@ -67,5 +70,8 @@ const std::vector<Call>& hdf5Calls()
 }
 
 #undef FAILING_HDF5_CALL
+#undef NAME_OF
+#undef NAME_OF_TOKEN
+#undef FAILING_VERSIONED_HDF5_CALL
 
 }  // namespace imported_calls
