@@ -59,7 +59,6 @@ ENTRY_SCRIPTS = [
 def test_each_entry_script_finds_the_clone_through_a_link_and_whatever_the_user_exports(
     copy, decoy, tmp_path, command, ran, settings, called
 ):
-    stand_in_tools(copy, [*BUILD_PACKAGES, "gdb"])
     exported = {name: value.format(decoy=decoy) for name, value in settings.items()}
     # Called by a relative path from the clone, as its README gives them, or through a link.
     where = copy

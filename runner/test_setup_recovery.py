@@ -73,6 +73,26 @@ def test_a_build_folder_configured_for_another_virtual_environment_is_configured
     assert settled.returncode == 0 and "configuring" not in settled.stdout, settled.stdout + settled.stderr
 
 
+def test_the_build_folder_of_another_clone_that_is_still_there_is_refused_and_left_as_it_was(copy, tmp_path):
+    # A second clone whose user forgot the first's SUITE_BUILD_DIR in the environment.
+    other = tmp_path / "other clone"
+    shutil.copytree(copy, other, symlinks=True)
+    folder = tmp_path / "builds" / "kept"
+    first = run_setup(copy, SUITE_BUILD_DIR=str(folder))
+    assert first.returncode == 0, first.stdout + first.stderr
+    before = contents(folder)
+    refused = run_setup(other, SUITE_BUILD_DIR=str(folder))
+    assert refused.returncode == 1, refused.stdout + refused.stderr
+    assert refused.stderr == (
+        f"SUITE_BUILD_DIR names {folder}, which is the build folder of another clone, in {copy}, which is still "
+        f"there; name another folder in SUITE_BUILD_DIR, or remove {folder} yourself\n"
+    )
+    assert contents(folder) == before
+    # The first clone finds it as it left it.
+    again = run_setup(copy, SUITE_BUILD_DIR=str(folder))
+    assert again.returncode == 0 and "configuring" not in again.stdout, again.stdout + again.stderr
+
+
 def started_setup(copy, output, *arguments, **settings):
     """Set-up started in the background, its standard output and error to the file `output`."""
     with open(output, "w") as written:
@@ -188,7 +208,6 @@ def stand_in_on_path(copy, kind, request):
     """A python3.10 on the PATH: a pyenv shim without it ("shim"), a program that the loader
     cannot start ("unloadable"), or one that answers `kind`."""
     python = copy / "path" / "python3.10"
-    python.parent.mkdir()
     if kind == "unloadable":
         shutil.copy(request.getfixturevalue("unloadable_program"), python)
     elif kind == "shim":
@@ -275,10 +294,14 @@ def test_a_python_that_is_no_cpython_3_10_is_refused_saying_what_it_is_and_where
         pytest.param(["--debug"], [], [*BUILD_PACKAGES, "gdb"], id="debug-on-a-bare-machine"),
         pytest.param(["--debug"], [*BUILD_PACKAGES, "gdb"], None, id="debug-with-everything"),
         pytest.param([], BUILD_PACKAGES, None, id="normal-without-gdb"),
+        pytest.param([], [], BUILD_PACKAGES, id="normal-on-a-bare-machine"),
         pytest.param(["--sanitize"], [], BUILD_PACKAGES, id="sanitize-on-a-bare-machine"),
+        # The checks' set-up installs what they run besides the builds, so that none installs it.
+        pytest.param(["--for-checks"], BUILD_PACKAGES, ["gdb"], id="for-checks-without-gdb"),
+        pytest.param(["--for-checks"], [], [*BUILD_PACKAGES, "gdb"], id="for-checks-on-a-bare-machine"),
     ],
 )
-def test_setup_installs_the_missing_debian_packages_of_its_build_and_gdb_for_the_debug_build(
+def test_setup_installs_the_missing_debian_packages_of_its_build_and_gdb_for_the_debug_build_and_the_checks(
     copy, arguments, installed, installs
 ):
     stand_in_tools(copy, installed)
@@ -291,6 +314,24 @@ def test_setup_installs_the_missing_debian_packages_of_its_build_and_gdb_for_the
         missing = " ".join(installs)
         assert calls.read_text().splitlines() == ["update -qq", f"install -y -qq --no-install-recommends {missing}"]
         assert f"[setup] installing Debian packages: {missing}" in done.stdout
+
+
+@pytest.mark.skipif(shutil.which("sudo") is not None, reason="this machine has sudo, which set-up would use")
+@pytest.mark.parametrize("installed", [[], BUILD_PACKAGES], ids=["bare-machine", "without-gdb"])
+def test_a_user_without_root_or_sudo_is_told_which_packages_to_install_and_how(copy, installed):
+    stand_in_tools(copy, installed)
+    (copy / "path" / "sudo").unlink()
+    (copy / "path" / "id").write_text("#!/bin/sh\necho 1000\n")
+    (copy / "path" / "id").chmod(0o755)
+    refused = run_setup(copy, "--for-checks")
+    assert refused.returncode == 1, refused.stdout + refused.stderr
+    missing = " ".join(package for package in [*BUILD_PACKAGES, "gdb"] if package not in installed)
+    assert refused.stderr == (
+        f"set-up must install the Debian packages {missing}, which are missing: run it as root, or as a user "
+        f"whom sudo lets install them, or have root install them first (apt-get install {missing})\n"
+    )
+    assert re.fullmatch(r"\[setup\] Debian packages: \d+\.\d s \(failed\)", refused.stdout.splitlines()[-1]), refused.stdout
+    assert not (copy / "apt-get-calls").exists()
 
 
 # The variable that names each kind's build folder.
@@ -320,7 +361,6 @@ BUILD_FOLDER_SETTINGS = {"": "SUITE_BUILD_DIR", "--sanitize": "SUITE_SANITIZE_BU
     ],
 )
 def test_a_build_folder_is_built_as_what_it_was_made_or_refused(copy, made_by, then, refusal):
-    stand_in_tools(copy, [*BUILD_PACKAGES, "gdb"])
     build = copy / "some-build"
     made = run_setup(copy, *filter(None, [made_by]), **{BUILD_FOLDER_SETTINGS[made_by]: str(build)})
     assert made.returncode == 0, made.stdout + made.stderr
@@ -400,7 +440,6 @@ def contents(path):
     ],
 )
 def test_a_folder_that_setup_did_not_make_is_refused_and_left_as_it_was(copy, arguments, setting, default, made, phase):
-    stand_in_tools(copy, [*BUILD_PACKAGES, "gdb"])
     folder = copy.parent / "named" if setting else copy / default
     found = made(folder, copy)
     before = contents(folder)

@@ -102,6 +102,8 @@ def copy(awkward_folder):
     python.parent.mkdir()
     python.write_text(STAND_IN_PYTHON)
     python.chmod(0o755)
+    # A set-up on the copy never reaches this machine's package tools.
+    stand_in_tools(copy, [*BUILD_PACKAGES, "gdb"])
     return copy
 
 
@@ -170,14 +172,14 @@ exec "$@"
 echo "$*" >> "$(dirname "$0")/../gdb-runs"
 """,
 }
-BUILD_PACKAGES = ["libcgns-dev", "libhdf5-dev", "cmake", "g++", "make"]
+BUILD_PACKAGES = ["libcgns-dev", "libhdf5-dev", "cmake", "g++", "make", "pkg-config"]
 
 
 def stand_in_tools(copy, installed):
     """dpkg-query, apt-get, sudo and gdb on the copy's PATH, with `installed` the packages
     installed."""
     path = copy / "path"
-    path.mkdir()
+    path.mkdir(exist_ok=True)
     for name, text in STAND_IN_TOOLS.items():
         (path / name).write_text(text)
         (path / name).chmod(0o755)
