@@ -28,7 +28,7 @@ int main() { try { rethrower(); } catch (...) { return 0; } }
 @pytest.fixture(scope="module")
 def program(tmp_path_factory):
     if shutil.which("gdb") is None:
-        pytest.skip("no gdb: scripts/setup --debug installs it")
+        pytest.skip("no gdb: scripts/setup --for-checks, which scripts/run-checks runs, installs it")
     folder = tmp_path_factory.mktemp("throwing")
     (folder / "program.cpp").write_text(PROGRAM)
     subprocess.run(["g++", "-g", "-O0", "-o", folder / "program", folder / "program.cpp"], check=True,
