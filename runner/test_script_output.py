@@ -151,13 +151,15 @@ def test_the_checks_give_pytest_the_callers_arguments_with_n_unless_xdist_is_off
 
 @pytest.fixture(scope="module")
 def with_dev_shm():
-    """Runs a bash script in a private mount namespace (a user namespace's, which needs no root)
-    with a /dev/shm of its own, mounted with the options given, and the folder given as /tmp:
-    the test's files may lie below the machine's /dev/shm, which the new one hides. Skips where
-    the system refuses such a namespace."""
+    """Runs a bash script in a private mount namespace (for a user who is not root, a user
+    namespace's, which needs no root, but which a chroot refuses) with a /dev/shm of its own,
+    mounted with the options given, and the folder given as /tmp: the test's files may lie
+    below the machine's /dev/shm, which the new one hides. Skips where the system refuses such a
+    namespace."""
     if not shutil.which("unshare"):
         pytest.skip("no unshare(1) to make a private mount namespace with, in which to mount a /dev/shm")
-    command = ["unshare", "--user", "--map-root-user", "--mount", "--propagation", "private", "bash", "-c"]
+    as_root = [] if os.geteuid() == 0 else ["--user", "--map-root-user"]
+    command = ["unshare", *as_root, "--mount", "--propagation", "private", "bash", "-c"]
     tried = subprocess.run([*command, "mount -t tmpfs -o size=1m tmpfs /dev/shm && mount --bind /dev/shm /tmp"],
                            capture_output=True, text=True, timeout=TIME_BOUND_SECONDS)
     if tried.returncode != 0:
