@@ -208,13 +208,13 @@ def _not_defined_in(named, calls):
     if name is not None:
         where = _definition_of(submodule, calls[0].name)
         if where is None:
-            return f"{submodule}.{calls[0].name} has no one definition found in the sources"
+            return f"the definition of {submodule}.{calls[0].name} was not found (or found twice) in the sources"
         return f"{submodule}.{calls[0].name} is defined in {named.shown(where)}, not in {named.shown(named.file)}"
     its = dict.fromkeys(call.submodule for call in registered.calls()
                         if _definition_of(call.submodule, call.name) == named.file)
     if submodule is not None:
         return f"the file defines no function of {submodule}" + (f", only of {', '.join(its)}" if its else "")
-    return "the file defines none of the functions that tests registers, so no item of the suite"
+    return "the file defines none of the functions that tests registers, which are the suite's items"
 
 
 def _from_repository(argument, config):

@@ -164,7 +164,7 @@ def test_each_way_of_choosing_runs_exactly_its_items(arguments, where, chosen, t
         pytest.param(
             ["module/tests_module.cpp"], "clone",
             "module/tests_module.cpp: the file defines none of the functions that tests registers, "
-            "so no item of the suite",
+            "which are the suite's items",
             id="a-cpp-source-that-defines-no-item",
         ),
         pytest.param(
