@@ -144,7 +144,7 @@ def _named_file(argument, config):
         file = folder / path
         if file.is_file() and (file.suffix in _CPP_SUFFIXES or file.resolve() == SUITE_FILE):
             names = rest.split("::") if separator else []
-            return _Named(file.resolve(), names, folder, pathlib.Path(path).is_absolute())
+            return _Named(file.resolve(), names, folder.resolve(), pathlib.Path(path).is_absolute())
     return None
 
 

@@ -33,8 +33,9 @@ def folder(where, tmp_path):
 
 
 def from_there(arguments, cwd):
-    """The arguments with {clone} made the clone's path as seen from cwd."""
-    return [argument.format(clone=os.path.relpath(ROOT, cwd)) for argument in arguments]
+    """The arguments with {clone} made the clone's path as seen from cwd (its real path, which
+    the child's is, and from which ".." leads)."""
+    return [argument.format(clone=os.path.relpath(ROOT, cwd.resolve())) for argument in arguments]
 
 
 def defined_in(source, submodule=None):
