@@ -1,11 +1,23 @@
 """The pytest plugin of the main job, loaded by pytest.ini in every run: collects
 runner/test_suite.py as one item per registered call, chooses items by the registered names
 (--select), bounds each call's time (--call-timeout) or makes the calls in the test process
-(--calls-in-process), takes a node id that names an item's C++ source for the item's, and with
---main-job runs the suite alone when no test path or node id is given."""
+(--calls-in-process), and with --main-job runs the suite alone when no test path or node id is
+given.
+
+An item's path is its C++ source, so a path or node id may name that source in place of
+runner/test_suite.py, to run items or to deselect them (--deselect):
+
+    tree/node_detach.cpp                        the items that the source defines
+    tree/node_detach.cpp::node                  those of them in the submodule node
+    tree/node_detach.cpp::node::test_detach_2   the item, which the source must define
+
+and pytest-xdist's --dist loadfile keeps the items of one source on one worker."""
 
 import argparse
+import collections
 import difflib
+import functools
+import os
 import pathlib
 import sys
 
@@ -16,6 +28,9 @@ import cpp_sources
 SUITE_FILE = pathlib.Path(__file__).resolve().parent / "test_suite.py"
 # The paths and node ids given on the command line, as given.
 _GIVEN = pytest.StashKey()
+# The (submodule, item name) of the suite's items that --deselect names by a form that
+# pytest's own --deselect, a prefix of node ids, does not take.
+_DESELECTED = pytest.StashKey()
 
 
 def pytest_addoption(parser):
@@ -53,9 +68,24 @@ def _positive_seconds(text):
 
 
 def pytest_configure(config):
+    problems = []
+
+    def resolved(function, argument, given_as):
+        try:
+            return function(argument, config)
+        except _ChoosesNothing as why:
+            problems.append(f"{given_as}{argument}: {why}")
+            return []
+
     if config.args_source == pytest.Config.ArgsSource.ARGS:
         config.stash[_GIVEN] = list(config.args)
-        config.args = [_from_cpp_source(argument, config) for argument in config.args]
+        config.args = [node_id for argument in config.args for node_id in resolved(_in_the_suites_file, argument, "")]
+    config.stash[_DESELECTED] = {
+        item for argument in config.getoption("deselect") or []
+        for item in resolved(_deselected_by, argument, "--deselect ")
+    }
+    if problems:
+        raise pytest.UsageError("\n".join(problems))
     if config.getoption("main_job"):
         collect_the_suite_alone(config)
 
@@ -89,17 +119,102 @@ def collect_the_suite_alone(config, option=None):
     config.args = kept
 
 
-def _from_cpp_source(argument, config):
-    """A suite item's node id written with the item's path, its C++ source, in place of
-    runner/test_suite.py (/path/to/clone/factory/filled_arrays.cpp::array.factory::zeros_c_order_float),
-    as a tool that joins an item's path to the names below its file writes it: the node id in
-    the suite's file."""
+class _ChoosesNothing(Exception):
+    """Why a path or node id that names the suite's file or a C++ file chooses no item."""
+
+
+class _Named(collections.namedtuple("_Named", "file names folder absolute")):
+    """What a path or node id names where its path is the suite's file or a C++ file: the file,
+    the names after it, and the folder that its path was taken from, or whether it is absolute."""
+
+    def shown(self, path):
+        """A file's path as the argument writes its own."""
+        return str(path) if self.absolute else os.path.relpath(path, self.folder)
+
+
+_CPP_SUFFIXES = (".cpp", ".hpp")
+
+
+def _named_file(argument, config):
+    """What an argument names where its path is the suite's file or a C++ file, or None. A
+    relative path is the caller's, or, where it names no file there, the rootdir's, as a node
+    id that --collect-only prints (a tool's, written from its root)."""
     path, separator, rest = argument.partition("::")
-    source = config.invocation_params.dir / path
-    if not separator or source.suffix not in (".cpp", ".hpp") or not source.is_file():
-        return argument
-    folders = {(cpp_sources.ROOT / folder).resolve() for folder in cpp_sources.TEST_FOLDERS}
-    return f"{SUITE_FILE}::{rest}" if source.resolve().parent in folders else argument
+    for folder in (config.invocation_params.dir, config.rootpath):
+        file = folder / path
+        if file.is_file() and (file.suffix in _CPP_SUFFIXES or file.resolve() == SUITE_FILE):
+            names = rest.split("::") if separator else []
+            return _Named(file.resolve(), names, folder.resolve(), pathlib.Path(path).is_absolute())
+    return None
+
+
+def _in_the_suites_file(argument, config):
+    """The node ids, in the suite's file, of the items that an argument naming a C++ file
+    chooses; any other argument as it is."""
+    named = _named_file(argument, config)
+    if named is None or named.file == SUITE_FILE:
+        return [argument]
+    return [f"{SUITE_FILE}::{submodule}::{name}" for submodule, name in _chosen_items(named)]
+
+
+def _deselected_by(argument, config):
+    """The (submodule, item name) of the items that --deselect ARGUMENT names by a C++ file, or
+    by the suite's file written otherwise than node ids start; none where pytest's own
+    --deselect, a prefix of node ids, takes it."""
+    named = _named_file(argument, config)
+    if named is None or argument.partition("::")[0] == os.path.relpath(SUITE_FILE, config.rootpath):
+        return []
+    return _chosen_items(named)
+
+
+def _chosen_items(named):
+    """(submodule, item name), in the suite's order, of the items that the names after a file
+    choose and, where it is a C++ file, that it defines."""
+    import built_modules  # noqa: F401,PLC0415 - the items are the registered functions of the built module
+    import registered  # noqa: PLC0415
+
+    submodule, name, below = [*named.names, None, None, None][:3]
+    if submodule is not None and submodule not in registered.SUBMODULES:
+        submodules = ", ".join(registered.SUBMODULES)
+        raise _ChoosesNothing(f"tests has no submodule {submodule!r} (its submodules: {submodules})")
+    if below is not None:
+        raise _ChoosesNothing(f"{submodule}::{name} is an item, with nothing below it")
+    calls = [call for call in registered.calls()
+             if submodule in (None, call.submodule) and name in (None, call.name, registered.item_name(call))]
+    if not calls:
+        names = [registered.item_name(call) for call in registered.calls_of(submodule)]
+        close = difflib.get_close_matches(name, names, n=3)
+        hint = f" (did you mean {' or '.join(close)}?)" if close else ""
+        raise _ChoosesNothing(f"tests.{submodule} has no item {name}{hint}")
+    if named.file != SUITE_FILE:
+        defined = [call for call in calls if _definition_of(call.submodule, call.name) == named.file]
+        if not defined:
+            raise _ChoosesNothing(_not_defined_in(named, calls))
+        calls = defined
+    return [(call.submodule, registered.item_name(call)) for call in calls]
+
+
+def _definition_of(submodule, name):
+    cpp = cpp_sources.cpp_function(submodule, name)
+    return cpp and cpp.path
+
+
+def _not_defined_in(named, calls):
+    """Why a C++ file defines none of the calls that the names after it choose: the source
+    that defines the one named, or what the file defines."""
+    import registered  # noqa: PLC0415
+
+    submodule, name = [*named.names, None, None][:2]
+    if name is not None:
+        where = _definition_of(submodule, calls[0].name)
+        if where is None:
+            return f"the definition of {submodule}.{calls[0].name} was not found (or found twice) in the sources"
+        return f"{submodule}.{calls[0].name} is defined in {named.shown(where)}, not in {named.shown(named.file)}"
+    its = dict.fromkeys(call.submodule for call in registered.calls()
+                        if _definition_of(call.submodule, call.name) == named.file)
+    if submodule is not None:
+        return f"the file defines no function of {submodule}" + (f", only of {', '.join(its)}" if its else "")
+    return "the file defines none of the functions that tests registers, which are the suite's items"
 
 
 def _from_repository(argument, config):
@@ -115,6 +230,37 @@ def pytest_sessionfinish(session, exitstatus):
         # At once after Ctrl-C; otherwise the worker is let end by itself, as a process that
         # valgrind watches needs to write its summary.
         suite.close_worker(let_end=exitstatus != pytest.ExitCode.INTERRUPTED)
+
+
+@pytest.hookimpl(optionalhook=True)
+def pytest_xdist_make_scheduler(config, log):
+    # pytest-xdist's loadfile groups items by the file of their node id, the suite's file for
+    # every suite item: by their C++ source instead, the file where they show.
+    if config.getvalue("dist") != "loadfile":
+        return None
+    from xdist.scheduler import LoadFileScheduling  # noqa: PLC0415 - where pytest-xdist runs the session
+
+    class BySource(LoadFileScheduling):
+        def _split_scope(self, nodeid):
+            return _cpp_source_of(nodeid, config.rootpath) or super()._split_scope(nodeid)
+
+    return BySource(config, log)
+
+
+def _cpp_source_of(nodeid, rootpath):
+    """The C++ source, from the rootdir, of the suite item of a node id; None for any other
+    node id, or an item whose definition was not found."""
+    path, _, names = nodeid.partition("::")
+    submodule, _, name = names.partition("::")
+    if not name or not _is_suite_file(rootpath / path):
+        return None
+    source = _definition_of(submodule, name.partition("[")[0])
+    return source and os.path.relpath(source, rootpath)
+
+
+@functools.lru_cache(maxsize=None)
+def _is_suite_file(path):
+    return path.resolve() == SUITE_FILE
 
 
 @pytest.hookimpl(wrapper=True)
@@ -152,6 +298,19 @@ def pytest_pycollect_makemodule(module_path, parent):
 
 
 def pytest_collection_modifyitems(config, items):
+    _select(config, items)
+    deselected = config.stash.get(_DESELECTED, None)
+    suite = sys.modules.get("test_suite")
+    if not deselected or suite is None:
+        return
+    removed = {id(item) for item in items
+               if isinstance(item, suite.RegisteredCall) and (item.call.submodule, item.name) in deselected}
+    if removed:
+        config.hook.pytest_deselected(items=[item for item in items if id(item) in removed])
+        items[:] = [item for item in items if id(item) not in removed]
+
+
+def _select(config, items):
     patterns = config.getoption("select")
     if not patterns:
         return
