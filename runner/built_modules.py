@@ -76,6 +76,9 @@ def _imported(name):
 
 _check_built()
 sys.path.insert(0, str(PYTHON_DIR))
+# The suite does no linear algebra: NumPy's BLAS thread pool would only cost start-up time,
+# here and in the child processes that inherit the environment.
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
 
 core_bindings = _imported("core_bindings")
 tests = _imported("tests")

@@ -24,8 +24,8 @@ import sys
 import pytest
 
 import cpp_sources
+from suite_file import SUITE_FILE, collect_the_suite_alone
 
-SUITE_FILE = pathlib.Path(__file__).resolve().parent / "test_suite.py"
 # The paths and node ids given on the command line, as given.
 _GIVEN = pytest.StashKey()
 # The (submodule, item name) of the suite's items that --deselect names by a form that
@@ -67,6 +67,15 @@ def _positive_seconds(text):
     return seconds
 
 
+@pytest.hookimpl(tryfirst=True)
+def pytest_load_initial_conftests(early_config):
+    # Started in the repository with no path given, pytest loads the conftest file of every
+    # testpath before it parses the options: the main job's are the suite's alone, not the checks'.
+    known = early_config.known_args_namespace
+    if known.main_job and not known.file_or_dir and early_config.invocation_params.dir == early_config.rootpath:
+        known.file_or_dir = [str(SUITE_FILE)]
+
+
 def pytest_configure(config):
     problems = []
 
@@ -88,35 +97,6 @@ def pytest_configure(config):
         raise pytest.UsageError("\n".join(problems))
     if config.getoption("main_job"):
         collect_the_suite_alone(config)
-
-
-def collect_the_suite_alone(config, option=None):
-    """With no test path or node id given, has the session collect runner/test_suite.py alone.
-    Paths are the caller's; a node id that names no path from there is read from the
-    repository, as pytest prints node ids. Where `option` asks for the suite alone (a planted
-    fault), a folder given that holds the suite stands for it, and any other path is refused."""
-    if config.args_source != pytest.Config.ArgsSource.ARGS:
-        config.args, config.args_source = [str(SUITE_FILE)], pytest.Config.ArgsSource.ARGS
-        return
-    config.args = [_from_repository(argument, config) for argument in config.args]
-    if option is None:
-        return
-    kept, others = [], []
-    for argument in config.args:
-        path, separator, _ = argument.partition("::")
-        given = (config.invocation_params.dir / path).resolve()
-        if given == SUITE_FILE:
-            kept.append(argument)
-        elif not separator and given.is_dir() and given in SUITE_FILE.parents:
-            kept.append(str(SUITE_FILE))
-        else:
-            others.append(argument)
-    if others:
-        raise pytest.UsageError(
-            f"{option} runs the suite's items alone (runner/test_suite.py), not {' '.join(others)}: "
-            "the runner's own tests check the library as it is; run them in a session without it"
-        )
-    config.args = kept
 
 
 class _ChoosesNothing(Exception):
@@ -215,13 +195,6 @@ def _not_defined_in(named, calls):
     if submodule is not None:
         return f"the file defines no function of {submodule}" + (f", only of {', '.join(its)}" if its else "")
     return "the file defines none of the functions that tests registers, which are the suite's items"
-
-
-def _from_repository(argument, config):
-    path, separator, rest = argument.partition("::")
-    if (config.invocation_params.dir / path).exists() or not (config.rootpath / path).exists():
-        return argument
-    return str(config.rootpath / path) + separator + rest
 
 
 def pytest_sessionfinish(session, exitstatus):

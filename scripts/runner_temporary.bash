@@ -70,7 +70,7 @@ runner_workers() {
 # pytest's arguments for the checks, in the array runner_arguments: the caller's, after -n for
 # runner_workers unless they turn pytest-xdist off (-p no:xdist), which then has no -n. No
 # path is added: run from the repository, pytest runs the paths and node ids given, or, with
-# none, the testpaths of pytest.ini (runner/).
+# none, the testpaths of pytest.ini (runner/ and checks/).
 runner_pytest_arguments() {
     local previous="" argument
     for argument in "$@"; do

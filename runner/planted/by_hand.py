@@ -19,9 +19,9 @@ import sys
 import pytest
 
 import call_worker
-import main_job
 import planted
 import suite_paths
+from suite_file import collect_the_suite_alone
 
 _PLANTED = pytest.StashKey()
 _USES = pytest.StashKey()  # in the items that this process ran
@@ -93,7 +93,7 @@ def _holds(topics):
 def pytest_configure(config):
     if _PLANTED in config.stash:
         # The runner's own tests check the library as it is, and some would not even import.
-        main_job.collect_the_suite_alone(config, f"--planted-fault {config.stash[_PLANTED][0]}")
+        collect_the_suite_alone(config, f"--planted-fault {config.stash[_PLANTED][0]}")
         return
     names = config.getoption("planted_fault")
     if names:

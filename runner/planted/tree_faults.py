@@ -432,8 +432,8 @@ FAULTS = [
 
 # --- what the caller finds --------------------------------------------------------------------
 # The file functions and the two functions that change a node from Python check nothing: the
-# caller does. Each row: a fault, an examination of planted.tree_callers, and what the caller
-# then finds, which differs from what it finds with the library as it is.
+# caller does. Each row: a fault, an examination of checks/planted_tree_callers.py, and what
+# the caller then finds, which differs from what it finds with the library as it is.
 
 CallerFault = collections.namedtuple("CallerFault", "name examination finds")
 

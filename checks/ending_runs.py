@@ -1,5 +1,5 @@
 """A main-job run with a planted fault that ends calls (planted.ending_faults,
-planted.sanitizer_faults), checked against the fault's table, for the runner's own tests. The
+planted.sanitizer_faults), checked against the fault's table, for the checks. The
 table names the library functions that the fault changes, not the calls that reach them: any
 registered call of the fault's submodules that reaches one fails its item, as the table says,
 and every other call passes, so that a new test that calls such a function joins them."""

@@ -32,7 +32,7 @@ CHILD_TIME_LIMIT = 120  # seconds; ample under the sanitizers, short of a hang
 
 CHILD_PRELUDE = """
 import json, os, sys
-sys.path[:0] = [{build!r}, {runner!r}]
+sys.path[:0] = [{build!r}, {checks!r}]
 import numpy as np
 import core_bindings
 from core_bindings import Array, Node
@@ -62,8 +62,8 @@ def run_in_child(body, cwd=None, **args):
     """The outcome of `case()` defined by `body`, run in a child interpreter (one that has the
     built modules imported already) in `cwd`, by default this process's folder."""
     build = str(pathlib.Path(core_bindings.__file__).parent)
-    runner = str(pathlib.Path(__file__).resolve().parent)
-    script = CHILD_PRELUDE.format(build=build, runner=runner, args=json.dumps(args)) + textwrap.dedent(body) + CHILD_EPILOGUE
+    checks = str(pathlib.Path(__file__).resolve().parent)
+    script = CHILD_PRELUDE.format(build=build, checks=checks, args=json.dumps(args)) + textwrap.dedent(body) + CHILD_EPILOGUE
     output, problem = run_python(["-c", script], CHILD_TIME_LIMIT, cwd=cwd, preloaded=build)
     if problem or not output.strip():
         pytest.fail(problem or "the child process printed no outcome")

@@ -94,8 +94,8 @@ def test_a_fault_run_from_the_repository_collects_the_suite_alone(paths):
 
 
 def test_a_fault_run_refuses_the_runners_own_tests():
-    output, problem = pytest_run(["--planted-fault", FAULT, "runner/test_tree_files.py", ITEM])
+    output, problem = pytest_run(["--planted-fault", FAULT, "checks/test_tree_files.py", ITEM])
     assert problem and "exit status 4" in problem, output
     assert (f"ERROR: --planted-fault {FAULT} runs the suite's items alone (runner/test_suite.py), not "
-            "runner/test_tree_files.py: the runner's own tests check the library as it is; run them in a session "
+            "checks/test_tree_files.py: the runner's own tests check the library as it is; run them in a session "
             "without it") in problem

@@ -1,6 +1,6 @@
-"""The main job in a child pytest process, as scripts/run-suite runs it, for the runner's own
-tests of it. The child keeps no cache, or one of its own: a planted failure must not become
-the user's last failure for --lf."""
+"""The main job in a child pytest process, as scripts/run-suite runs it, for the checks of it.
+The child keeps no cache, or one of its own: a planted failure must not become the user's last
+failure for --lf."""
 
 import collections
 import sys

@@ -5,7 +5,7 @@ still pass; and no call of the suite crashes or hangs."""
 
 import pytest
 
-import planted
+import planted_runs
 import registered
 from planted.catalog import FAULTS, PLANTABLE
 
@@ -26,7 +26,7 @@ def mismatches(fault, child):
     """How the outcomes of the child differ from what the fault's table expects."""
     expectations = {**fault.fails, **dict.fromkeys(fault.passes)}
     found = [
-        planted.mismatch(case, expected, child.outcomes[case], SIGNATURE_RESULTS[case])
+        planted_runs.mismatch(case, expected, child.outcomes[case], SIGNATURE_RESULTS[case])
         for case, expected in expectations.items()
     ]
     return [text for text in found if text]
@@ -34,7 +34,7 @@ def mismatches(fault, child):
 
 @pytest.mark.parametrize("fault", FAULTS, ids=lambda fault: f"{fault.topic} {fault.name}")
 def test_suite_fails_as_it_must_under_planted_fault(fault, tmp_path):
-    child = planted.run(fault, tmp_path)
+    child = planted_runs.run(fault, tmp_path)
     if child.problem:
         pytest.fail(child.problem, pytrace=False)
     assert child.uses > 0, f"{fault.name} never changed what the library did"
@@ -56,6 +56,6 @@ def test_lines_printed_through_python_and_cpp_come_in_their_order_in_any_environ
         monkeypatch.setenv("PYTHONUNBUFFERED", unbuffered)
     else:
         monkeypatch.delenv("PYTHONUNBUFFERED", raising=False)
-    child = planted.run(fault, tmp_path)
+    child = planted_runs.run(fault, tmp_path)
     assert child.problem is None
     assert mismatches(fault, child) == []

@@ -85,7 +85,7 @@ RUNS = {
         1, _main_job_failed_the_calls_that_end,
     ),
     "child-processes-and-call-worker": (
-        command(["-q", "runner/test_child_process.py", "runner/test_call_worker.py"]), 0, _passed,
+        command(["-q", "checks/test_child_process.py", "checks/test_call_worker.py"]), 0, _passed,
     ),
 }
 

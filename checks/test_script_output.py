@@ -127,8 +127,8 @@ def test_the_phase_list_shows_a_failed_phase_with_its_time(scripts, phases, stat
     ("given", "passed"),
     [
         pytest.param([], ["-n", "9"], id="nothing-given-pytest.ini's-testpaths"),
-        pytest.param(["runner/test_flat_index.py", "-x"], ["-n", "9", "runner/test_flat_index.py", "-x"], id="a-path-alone"),
-        pytest.param(["-p", "no:xdist", "runner/test_flat_index.py"], ["-p", "no:xdist", "runner/test_flat_index.py"],
+        pytest.param(["checks/test_flat_index.py", "-x"], ["-n", "9", "checks/test_flat_index.py", "-x"], id="a-path-alone"),
+        pytest.param(["-p", "no:xdist", "checks/test_flat_index.py"], ["-p", "no:xdist", "checks/test_flat_index.py"],
                      id="xdist-off-no-n"),
         pytest.param(["-pno:xdist"], ["-pno:xdist"], id="xdist-off-in-one-word"),
         pytest.param(["-k", "no:xdist", "-p", "no:cacheprovider"], ["-n", "9", "-k", "no:xdist", "-p", "no:cacheprovider"],

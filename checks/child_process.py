@@ -25,8 +25,11 @@ import pytest
 
 import child_wait
 from fork_server import start_variables
-from suite_paths import ROOT
+from suite_paths import ROOT, RUNNER_DIR
 
+CHECKS_DIR = pathlib.Path(__file__).resolve().parent
+# The module path of a child that imports the checks' modules, and the runner's that they use.
+CHECKS_PATH = os.pathsep.join([str(CHECKS_DIR), str(RUNNER_DIR)])
 _FORK_SERVER = pathlib.Path(__file__).with_name("fork_server.py")
 
 
@@ -51,9 +54,11 @@ class _ForkServer:
 
     def __init__(self, preloaded, runs_pytest, faults):
         options = [*(["--pytest"] if runs_pytest else []), *(["--faults", faults] if faults else [])]
+        # The server imports the runner's modules: from its PYTHONPATH, which its children do not keep.
+        path = os.pathsep.join(filter(None, [str(RUNNER_DIR), os.environ.get("PYTHONPATH")]))
         self.process = subprocess.Popen(
             [sys.executable, str(_FORK_SERVER), *options, *([preloaded] if preloaded else [])],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=ROOT,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=ROOT, env=dict(os.environ, PYTHONPATH=path),
         )
         self.start_variables = start_variables(os.environ)
         atexit.register(self.stop)

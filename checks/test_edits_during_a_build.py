@@ -1,5 +1,5 @@
 """A source saved while the build runs, even while its own compile runs, is built by the next
-run of set-up: a small project on a throwaway copy (runner/throwaway_copy.py), built with the
+run of set-up: a small project on a throwaway copy (checks/throwaway_copy.py), built with the
 project's own compile launcher and unity batches (cmake/), a library and a module of test code
 with a precompiled header, whose compile of one source a wrapper holds until the test has
 saved that source again."""

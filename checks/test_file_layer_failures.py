@@ -18,8 +18,7 @@ import pathlib
 
 import pytest
 
-import suite_paths
-from child_process import run_python
+from child_process import CHECKS_PATH, run_python
 from file_layer_child import LINK_TARGET
 
 TIME_BOUND_SECONDS = 240
@@ -314,7 +313,7 @@ def cases_of(scenario):
 
 def run_child(directory, cases):
     (directory / "cases.json").write_text(json.dumps(cases))
-    environment = dict(os.environ, PYTHONPATH=str(suite_paths.RUNNER_DIR))
+    environment = dict(os.environ, PYTHONPATH=CHECKS_PATH)
     _, problem = run_python(["-m", "file_layer_child", "cases.json", "results.jsonl"], TIME_BOUND_SECONDS,
                             cwd=directory, env=environment)
     lines = [json.loads(line) for line in (directory / "results.jsonl").read_text().splitlines()] \

@@ -168,7 +168,7 @@ def test_signature_and_docstring(submodule_name, name, function):
     assert bound == (parameters, result), (
         f"tests.{submodule_name}.{name} is bound as ({bound[0]}) -> {bound[1]}, not ({parameters}) -> {result}: "
         "a function that takes an argument or returns a value has its signature in expected_signature "
-        "(runner/test_surface.py)"
+        "(checks/test_surface.py)"
     )
     assert registered.docstring_of(function) == docstring
 

@@ -1,4 +1,4 @@
-"""scripts/setup on a throwaway copy (runner/throwaway_copy.py). Set-up stops on Ctrl-C at each
+"""scripts/setup on a throwaway copy (checks/throwaway_copy.py). Set-up stops on Ctrl-C at each
 step with a non-zero status, and the next run does again what did not finish; a build folder
 configured for another virtual environment is configured again, and one that CMake made in
 another place is started anew; a second set-up waits for the first that builds its folder or

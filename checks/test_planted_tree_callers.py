@@ -7,27 +7,27 @@ import json
 
 import pytest
 
-import planted
+import planted_runs
+import planted_tree_callers
 from cgns_reader import cgns_file
-from planted import tree_callers
 from planted.tree_faults import CALLER_FAULTS
 
 
 def plain_cgns(tree):
     name, label, data, children = tree
-    return [name, label, tree_callers.plain_data(data), [plain_cgns(child) for child in children]]
+    return [name, label, planted_tree_callers.plain_data(data), [plain_cgns(child) for child in children]]
 
 
 def what_the_caller_finds(examination, directory, answer):
     """The child's answer, or for the file functions' file the tree an independent reader
     finds in it."""
     if examination == "written":
-        return plain_cgns(cgns_file(directory / tree_callers.WRITTEN_FILE)[0])
+        return plain_cgns(cgns_file(directory / planted_tree_callers.WRITTEN_FILE)[0])
     return answer
 
 
 def found_under(fault, examination, directory):
-    output, problem = planted.run_child("tree", fault, "planted.tree_callers", [examination], directory)
+    output, problem = planted_runs.run_child("tree", fault, "planted_tree_callers", [examination], directory)
     if problem:
         pytest.fail(problem, pytrace=False)
     return json.loads(output.splitlines()[-1])
@@ -40,5 +40,5 @@ def test_the_caller_finds_what_the_fault_made(row, tmp_path):
     outcome = found_under(row.name, row.examination, tmp_path / "planted")
     assert outcome["uses"] > 0, f"{row.name} never changed what the library did"
     assert what_the_caller_finds(row.examination, tmp_path / "planted", outcome["found"]) == row.finds
-    working = tree_callers.EXAMINATIONS[row.examination](tmp_path / "working")
+    working = planted_tree_callers.EXAMINATIONS[row.examination](tmp_path / "working")
     assert what_the_caller_finds(row.examination, tmp_path / "working", working) != row.finds

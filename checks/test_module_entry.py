@@ -14,8 +14,7 @@ import pytest
 import registered
 import suite_probe
 import tests
-from child_process import run_python
-from suite_paths import RUNNER_DIR
+from child_process import CHECKS_PATH, run_python
 
 
 def test_module_has_the_seven_submodules_and_no_docstring():
@@ -155,7 +154,7 @@ except Exception as error:
     "call", ["PyDict_GetItemWithError", "PyModule_Create2"], ids=["joining-the-internals", "creating-the-module"]
 )
 def test_an_import_stopped_by_a_failed_call_fails_with_the_error_of_that_call(call):
-    environment = dict(os.environ, PYTHONPATH=str(RUNNER_DIR))
+    environment = dict(os.environ, PYTHONPATH=CHECKS_PATH)
     output, problem = run_python(["-c", IMPORT_WITH_A_FAILED_CALL, tests.__file__, call], timeout=60, env=environment)
     assert problem is None, problem
     assert output == f"MemoryError | {call} failed as planned | True\n"

@@ -1,4 +1,4 @@
-"""The entry scripts on a throwaway copy (runner/throwaway_copy.py): each finds the clone from its
+"""The entry scripts on a throwaway copy (checks/throwaway_copy.py): each finds the clone from its
 own real path, called through a symbolic link too, whatever CDPATH holds, and set-up rewrites
 its own files where the user's exported SHELLOPTS holds noclobber; run with sh (dash), each
 says that it runs with bash, and how to run it; scripts/run-checks and scripts/run-sanitized

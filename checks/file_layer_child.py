@@ -1,4 +1,4 @@
-"""The child process of runner/test_file_layer_failures.py: with the calls of the library
+"""The child process of checks/test_file_layer_failures.py: with the calls of the library
 failed on demand (imported_call_faults), runs each case it is given in a directory of its
 own below the working directory, and appends a JSON line per case to the result file: how the
 write or read ended, the C library calls it made, and whether the planned failure came. A

@@ -205,7 +205,7 @@ def test_the_planted_count_is_that_of_the_items_that_ran_each_time_they_ran(with
     [
         pytest.param(["--count", "3", "--select", "node.test_detach_2"], True, id="suite-items"),
         pytest.param(["--count", "1", "--select", "node.test_detach_2"], False, id="once"),
-        pytest.param(["--count", "3", "runner/test_cpp_sources.py"], False, id="no-suite-item"),
+        pytest.param(["--count", "3", "checks/test_cpp_sources.py"], False, id="no-suite-item"),
     ],
 )
 def test_pytest_repeats_count_says_that_the_suites_items_run_once(with_plugins, arguments, said):
