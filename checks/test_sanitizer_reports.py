@@ -163,6 +163,19 @@ def test_a_report_path_goes_into_the_options_as_the_runtimes_read_it_back(path, 
     assert sanitizer_reports.without_log_path(options) == "detect_leaks=0"
 
 
+def test_the_folders_of_a_tests_report_path_are_made_before_a_runtime_is_told_it(tmp_path, monkeypatch):
+    # A runtime that finds one missing makes it, and dies where another process makes it first.
+    monkeypatch.setenv(sanitizer_reports.FOLDER_VARIABLE, str(tmp_path))
+    before = sanitizer_reports.log_path(os.environ)
+    long_node_id = "checks/test_x.py::test_" + "y" * 450
+    try:
+        assert sanitizer_reports.report_test_to(long_node_id)
+        path = pathlib.Path(sanitizer_reports.path_of_test(long_node_id))
+        assert path.parent.is_dir() and path.parent != tmp_path / "test"
+    finally:
+        sanitizer_reports.report_to(before)
+
+
 # The start-up variable of its own makes the child a new interpreter, not a fork server's child.
 CHILDREN = {"fork-server-child": {}, "new-interpreter": {"PYTHONHASHSEED": "0"}}
 # AddressSanitizer's report path comes with the environment, also to a child that imports the

@@ -109,6 +109,11 @@ def without_log_path(options):
 def report_to(path):
     """Sends this process's reports, and those of the processes that it forks or starts from
     now on, to `path` (followed by the process id), or to standard error for None."""
+    if path:
+        # A runtime makes the folders of its report path itself, and dies where another process
+        # made one between its look and its own mkdir: two workers that start on their first
+        # items at once.
+        os.makedirs(os.path.dirname(path), exist_ok=True)
     if OPTIONS_VARIABLE in os.environ:
         os.environ[OPTIONS_VARIABLE] = _options_with(os.environ[OPTIONS_VARIABLE], path)
     _set_runtimes(path)
