@@ -48,9 +48,12 @@ CHARACTER_SETS = (h5py.h5t.CSET_ASCII, h5py.h5t.CSET_UTF8)
 
 def cgns_nodes(file):
     """The file's root and every group below it, the CGNS nodes of a valid file."""
-    nodes = [file]
-    file.visititems(lambda name, item: nodes.append(item) if isinstance(item, h5py.Group) else None)
-    return nodes
+    # Visiting with the objects' info opens the groups alone: opening every data set too took a
+    # third of the time that making a case takes.
+    names = []
+    h5py.h5o.visit(file.id, lambda name, info: names.append(name) if info.type == h5py.h5o.TYPE_GROUP else None,
+                   info=True)
+    return [file] + [file[file._d(name)] for name in names if name != b"."]
 
 
 def nodes_with_data(file):
