@@ -23,6 +23,16 @@ def _lines(values, suffix):
     return b"".join(b"%d\n" % value for value in values)
 
 
+def passes_or_refuses(check, prefix, message):
+    """Runs the check: it passes where `message` is None, else refuses with prefix + message."""
+    if message is None:
+        check()
+        return
+    with pytest.raises(ValueError) as raised:
+        check()
+    assert str(raised.value) == prefix + message
+
+
 @pytest.mark.parametrize("direction", STEP_VALUES)
 @pytest.mark.parametrize("suffix", TYPE_SUFFIXES["NumericTypes"])
 def test_a_step_test_writes_every_element_on_a_line(capfdbinary, direction, suffix):
@@ -85,12 +95,7 @@ BEYOND_MEMORY = "elements of {} read from the data pointer would leave the array
 def test_a_step_test_reads_its_elements_one_by_one_from_the_data_pointer(capfdbinary, test, type_name, make, written,
                                                                          message):
     check = functools.partial(suite_probe.step_range_check, f"uniformFromCount_{test}_step", type_name, make())
-    if message is None:
-        check()
-    else:
-        with pytest.raises(ValueError) as raised:
-            check()
-        assert str(raised.value) == "uniformFromStep failed: " + message
+    passes_or_refuses(check, "uniformFromStep failed: ", message)
     assert capfdbinary.readouterr().out == _lines(written, type_name)
 
 
@@ -130,13 +135,8 @@ def test_a_step_test_reads_no_element_that_would_leave_the_memory_or_be_misalign
 )
 @in_child_process()
 def test_the_floating_point_test_reads_five_values_from_the_data_pointer(type_name, make, message):
-    check = functools.partial(suite_probe.half_steps_check, type_name, make())
-    if message is None:
-        check()
-    else:
-        with pytest.raises(ValueError) as raised:
-            check()
-        assert str(raised.value) == "uniformFromCount floating point: " + message
+    passes_or_refuses(functools.partial(suite_probe.half_steps_check, type_name, make()),
+                      "uniformFromCount floating point: ", message)
 
 
 @pytest.mark.parametrize(
@@ -153,12 +153,7 @@ def test_the_floating_point_test_reads_its_five_values_whatever_the_count(type_n
     check = functools.partial(
         suite_probe.half_steps_check, type_name, np.array(values, dtype=FLOATING_POINT_TYPES[type_name])
     )
-    if message is None:
-        check()
-        return
-    with pytest.raises(ValueError) as raised:
-        check()
-    assert str(raised.value) == "uniformFromCount floating point: " + message.format(type_name)
+    passes_or_refuses(check, "uniformFromCount floating point: ", message and message.format(type_name))
 
 
 INTEGER_TYPES = {"int8": np.int8, "int16": np.int16, "int32": np.int32, "int64": np.int64, "uint8": np.uint8,
